@@ -1,6 +1,7 @@
 // Whole runs over real documents, saved and reopened.
 
 #include "formatting/TableSteps.h"
+#include "tests/common/TableWidths.h"
 #include "tests/formatting/RunFixture.h"
 
 namespace dorvane::formatting::testing {
@@ -79,6 +80,40 @@ TEST_F(CorpusRun, StatisticsReportAlignsFiguresRightAndKeepsHeadingsRepeating) {
         EXPECT_EQ(table->Rows()->Item(1)->Range()->Rows()->HeadingFormat(), wdTrue);
     }
     EXPECT_GT(numbers, 100);
+}
+
+// A specified width of 16 cm shows as 16 cm: in every formatted table of
+// these documents (merges in both directions, widths in percent, rows
+// skipping columns) the grid and every whole row add up to it.
+TEST_F(CorpusRun, SpecifiedWidthResizesTheColumnsOfEveryTable) {
+    int documents = 0;
+    for (const char* name : {"docx/d4j_tables.docx", "docx/docxjs_table-spans.docx", "docx/oxsdk_complex_tables.docx",
+                             "docx/poi_bug59058.docx", "docx/pydocx_tbl-cell-access.docx"}) {
+        auto file = ::dorvane::testing::CorpusFile(name);
+        if (!file) continue;
+        ++documents;
+        auto d = OpenFile(*file);
+        settings.Combo7 = "指定宽度";
+        settings.Combo13 = "16";
+        settings.Check3 = 1;  // every table, whatever its lines
+        auto report = Run();
+        ASSERT_EQ(report.formatted, d->Tables()->Count()) << name;
+        d = SaveAndReopen(d);
+        auto tables = ::dorvane::testing::ReadTableWidths(ReadPart(saved, "word/document.xml"));
+        ASSERT_EQ(static_cast<int>(tables.size()), report.formatted) << name;
+        for (std::size_t t = 0; t < tables.size(); ++t) {
+            EXPECT_EQ(tables[t].preferred, 9071) << name << " table " << t + 1;
+            EXPECT_EQ(tables[t].GridTotal(), 9071) << name << " table " << t + 1;
+            for (std::size_t r = 0; r < tables[t].rows.size(); ++r) {
+                const auto& row = tables[t].rows[r];
+                EXPECT_TRUE(row.allInTwips) << name << " table " << t + 1 << " row " << r + 1;
+                if (row.columns == static_cast<int>(tables[t].grid.size()))
+                    EXPECT_EQ(row.twips, 9071) << name << " table " << t + 1 << " row " << r + 1;
+            }
+        }
+        d->Close();
+    }
+    if (documents == 0) GTEST_SKIP() << "corpus absent";
 }
 
 TEST_F(CorpusRun, BorderlessLayoutTablesAreSkipped) {

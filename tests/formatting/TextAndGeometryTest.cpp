@@ -1,6 +1,7 @@
 // Paragraphs, fonts and geometry of formatted tables, read back from the
 // saved file.
 
+#include "tests/common/TableWidths.h"
 #include "tests/formatting/RunFixture.h"
 
 namespace dorvane::formatting::testing {
@@ -84,6 +85,31 @@ TEST_F(TextAndGeometry, SpecifiedWidthAndIndentInPoints) {
     EXPECT_FALSE(table->AllowAutoFit());
     EXPECT_EQ(table->Rows()->HeightRule(), wdRowHeightAtLeast);
     EXPECT_NEAR(table->Rows()->Height(), 14.17, 0.05);
+}
+
+// A report table with a two-row heading merged down and across, a title
+// row across the whole width and a total label across two columns: at
+// 16 cm every row adds up to 16 cm, the columns keep their proportions.
+TEST_F(TextAndGeometry, SpecifiedWidthResizesTheColumnsOfAReportTable) {
+    std::string grid = "2026年分地区统计|<|<|<;地区|2025年|<|2026年;^|上半年|下半年|全年;华东|1,234|2,345|3,579;"
+                       "合计|<|2,345|3,579";
+    std::string xml = TableXml(grid);
+    // The first column twice as wide as the others.
+    const std::string column = "<w:gridCol w:w=\"1500\"/>";
+    xml.replace(xml.find(column), column.size(), "<w:gridCol w:w=\"3000\"/>");
+    auto d = Open(xml);
+    settings.Combo7 = "指定宽度";
+    settings.Combo13 = "16";
+    Run();
+    d = SaveAndReopen(d);
+    EXPECT_NEAR(TableOf(*d, 1)->PreferredWidth(), 453.54, 0.05);
+    auto tables = ::dorvane::testing::ReadTableWidths(ReadPart(saved, "word/document.xml"));
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].grid, (std::vector<long>{3628, 1815, 1814, 1814}));
+    for (const auto& row : tables[0].rows) {
+        EXPECT_EQ(row.columns, 4);
+        EXPECT_EQ(row.twips, 9071);
+    }
 }
 
 TEST_F(TextAndGeometry, PromptsInTheWidthFieldsSkipOnlyTheirOwnAssignments) {

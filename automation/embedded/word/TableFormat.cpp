@@ -6,6 +6,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/embedded/word/Blocks.h"
+#include "automation/embedded/word/ColumnWidths.h"
 #include "automation/embedded/word/DocumentData.h"
 #include "automation/embedded/word/SchemaOrder.h"
 #include "automation/word/WordTypes.h"
@@ -115,9 +116,12 @@ void SetPreferredWidth(DocumentData& doc, pugi::xml_node table, double width) {
         SetIntAttr(n, tblW, "w", 0);
         n.SetAttr(tblW, "type", "auto");
     } else {
-        // A width given to an automatic table makes it a width in points.
+        // A width given to an automatic table makes it a width in points;
+        // the columns are resized to it, or a reader that honours their
+        // widths would show the table at its old width.
         SetIntAttr(n, tblW, "w", PointsToTwips(width));
         n.SetAttr(tblW, "type", "dxa");
+        if (width > 0) ResizeColumns(doc, table, PointsToTwips(width));
     }
     doc.FormatChanged();
 }
@@ -188,44 +192,7 @@ void FitToWindow(DocumentData& doc, pugi::xml_node table) {
         SetIntAttr(n, tblW, "w", 5000);
     n.SetAttr(tblW, "type", "pct");
 
-    const TableGrid& grid = doc.Grid(table);
-    pugi::xml_node tblGrid = EnsureChild(n, table, "tblGrid", order::kTable);
-    std::vector<pugi::xml_node> cols;
-    for (pugi::xml_node col = n.Child(tblGrid, "gridCol"); col; col = col.next_sibling(n.W("gridCol"))) cols.push_back(col);
-    while (static_cast<int>(cols.size()) < grid.ColumnCount()) cols.push_back(tblGrid.append_child(n.W("gridCol")));
-    std::vector<double> widths;
-    double total = 0;
-    for (pugi::xml_node col : cols) {
-        double width = static_cast<double>(std::max(IntAttr(n, col, "w").value_or(0), 0L));
-        widths.push_back(width);
-        total += width;
-    }
-    if (total <= 0) {
-        std::fill(widths.begin(), widths.end(), 1.0);
-        total = static_cast<double>(widths.size());
-    }
-    long available = AvailableWidth(doc, table);
-    std::vector<long> twips(widths.size());
-    long used = 0;
-    for (std::size_t i = 0; i < widths.size(); ++i) {
-        // Rounded running totals keep the sum exact.
-        double upTo = 0;
-        for (std::size_t k = 0; k <= i; ++k) upTo += widths[k];
-        long edge = std::lround(upTo / total * static_cast<double>(available));
-        twips[i] = edge - used;
-        used = edge;
-        SetIntAttr(n, cols[i], "w", twips[i]);
-    }
-    for (int r = 0; r < grid.RowCount(); ++r) {
-        for (const GridCell& cell : grid.PhysicalCells(r)) {
-            long width = 0;
-            for (int c = cell.column; c < cell.column + cell.span && c < static_cast<int>(twips.size()); ++c)
-                width += twips[static_cast<std::size_t>(c)];
-            if (cell.covered && !cell.owner) continue;
-            pugi::xml_node tcW = EnsureChild(n, TcPr(doc, cell.tc), "tcW", order::kCellProperties);
-            SetTwipsWidth(n, tcW, width);
-        }
-    }
+    ResizeColumns(doc, table, AvailableWidth(doc, table));
 }
 
 }  // namespace
