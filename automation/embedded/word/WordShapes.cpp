@@ -11,6 +11,8 @@
 #include "automation/embedded/excel/EmbeddedExcel.h"
 #include "automation/embedded/word/Blocks.h"
 #include "automation/embedded/word/Handles.h"
+#include "automation/embedded/word/InlineShapeScan.h"
+#include "automation/embedded/word/ObjectParts.h"
 #include "automation/embedded/word/Relationships.h"
 #include "automation/embedded/wordtext/FieldMarkup.h"
 #include "automation/excel/Excel.h"
@@ -76,93 +78,6 @@ private:
 
 // ---- Inline shapes -------------------------------------------------------
 
-struct ShapeInfo {
-    pugi::xml_node run;
-    pugi::xml_node content;  // w:drawing, w:object or w:pict
-    int type = w::wdInlineShapePicture;
-};
-
-struct ShapeNames {
-    std::string inlineName, graphic, graphicData, oleObject, objectEmbed, objectLink, vShape, choice, fallback,
-        alternate, rId;
-
-    explicit ShapeNames(const Names& n)
-        : inlineName(n.Other(kWpNs, "inline")),
-          graphic(n.Other(kDrawingMainNs, "graphic")),
-          graphicData(n.Other(kDrawingMainNs, "graphicData")),
-          oleObject(n.Other(kOfficeNs, "OLEObject")),
-          objectEmbed(n.W("objectEmbed")),
-          objectLink(n.W("objectLink")),
-          vShape(n.Other(kVmlNs, "shape")),
-          choice(n.Other(kMarkupCompatibilityNs, "Choice")),
-          fallback(n.Other(kMarkupCompatibilityNs, "Fallback")),
-          alternate(n.Other(kMarkupCompatibilityNs, "AlternateContent")),
-          rId(n.Other(kRelationshipsNs, "id")) {}
-};
-
-bool Named(pugi::xml_node node, const std::string& name) { return !name.empty() && name == node.name(); }
-
-std::optional<ShapeInfo> ShapeOf(const Names& n, const ShapeNames& s, pugi::xml_node run, pugi::xml_node child);
-
-std::optional<ShapeInfo> DrawingShape(const ShapeNames& s, pugi::xml_node run, pugi::xml_node drawing) {
-    pugi::xml_node inlined = s.inlineName.empty() ? pugi::xml_node() : drawing.child(s.inlineName.c_str());
-    if (!inlined) return std::nullopt;  // an anchored (floating) drawing is no inline shape
-    ShapeInfo info{run, drawing, w::wdInlineShapePicture};
-    pugi::xml_node data = s.graphic.empty() ? pugi::xml_node()
-                                            : inlined.child(s.graphic.c_str()).child(s.graphicData.c_str());
-    std::string_view uri = data.attribute("uri").value();
-    if (uri.find("/chart") != std::string_view::npos) info.type = 12;          // wdInlineShapeChart
-    else if (uri.find("/diagram") != std::string_view::npos) info.type = 15;   // wdInlineShapeSmartArt
-    return info;
-}
-
-std::optional<ShapeInfo> ObjectShape(const Names& n, const ShapeNames& s, pugi::xml_node run, pugi::xml_node object) {
-    ShapeInfo info{run, object, w::wdInlineShapeEmbeddedOLEObject};
-    if (pugi::xml_node ole = s.oleObject.empty() ? pugi::xml_node() : object.child(s.oleObject.c_str())) {
-        if (std::strcmp(ole.attribute("Type").value(), "Link") == 0) info.type = w::wdInlineShapeLinkedOLEObject;
-    } else if (object.child(s.objectLink.c_str())) {
-        info.type = w::wdInlineShapeLinkedOLEObject;
-    }
-    return info;
-}
-
-std::optional<ShapeInfo> ShapeOf(const Names& n, const ShapeNames& s, pugi::xml_node run, pugi::xml_node child) {
-    if (n.Is(child, "drawing")) return DrawingShape(s, run, child);
-    if (n.Is(child, "object")) return ObjectShape(n, s, run, child);
-    if (n.Is(child, "pict")) {
-        pugi::xml_node shape = s.vShape.empty() ? pugi::xml_node() : child.child(s.vShape.c_str());
-        std::string_view style = shape.attribute("style").value();
-        if (style.find("position:absolute") != std::string_view::npos) return std::nullopt;
-        if (!s.oleObject.empty() && child.child(s.oleObject.c_str())) return ObjectShape(n, s, run, child);
-        return ShapeInfo{run, child, w::wdInlineShapePicture};
-    }
-    if (Named(child, s.alternate)) {
-        // The first choice a reader understands; else the fallback.
-        for (const std::string* branch : {&s.choice, &s.fallback})
-            for (pugi::xml_node inner : child.child(branch->c_str()).children())
-                if (auto info = ShapeOf(n, s, run, inner)) return info;
-    }
-    return std::nullopt;
-}
-
-std::vector<ShapeInfo> ShapesOf(DocumentData& doc, std::size_t limit) {
-    const Names& n = doc.N();
-    ShapeNames s(n);
-    std::vector<ShapeInfo> shapes;
-    std::vector<pugi::xml_node> runs;
-    for (pugi::xml_node p : doc.Story().AllParagraphs()) {
-        runs.clear();
-        CollectRuns(n, p, runs);
-        for (pugi::xml_node run : runs) {
-            for (pugi::xml_node child = run.first_child(); child; child = child.next_sibling()) {
-                if (auto info = ShapeOf(n, s, run, child)) shapes.push_back(*info);
-                if (shapes.size() >= limit) return shapes;
-            }
-        }
-    }
-    return shapes;
-}
-
 // ---- OLE objects ---------------------------------------------------------
 
 std::filesystem::path ObjectFolder() {
@@ -195,12 +110,9 @@ public:
     std::string ProgID() const override {
         Live("OLEFormat.ProgID");
         const Names& n = doc_->N();
-        ShapeNames s(n);
-        pugi::xml_node ole = s.oleObject.empty() ? pugi::xml_node() : shape_.content.child(s.oleObject.c_str());
-        if (ole) return ole.attribute("ProgID").value();
-        pugi::xml_node embed = shape_.content.child(s.objectEmbed.c_str());
-        if (!embed) embed = shape_.content.child(s.objectLink.c_str());
-        return n.Attr(embed, "progId").value();
+        pugi::xml_node ole = OleElementOf(n, shape_.content);
+        if (LocalName(ole) == "OLEObject") return ole.attribute("ProgID").value();
+        return n.Attr(ole, "progId").value();
     }
 
     void Edit() override {
@@ -217,12 +129,7 @@ private:
 
     // Writes the embedded package to a file of its own for the server.
     std::filesystem::path WriteObject() {
-        const Names& n = doc_->N();
-        ShapeNames s(n);
-        pugi::xml_node ole = s.oleObject.empty() ? pugi::xml_node() : shape_.content.child(s.oleObject.c_str());
-        if (!ole) ole = shape_.content.child(s.objectEmbed.c_str());
-        std::string id = ole.attribute(s.rId.c_str()).value();
-        if (id.empty()) id = n.Attr(ole, "id").value();
+        std::string id = RelationshipAttr(OleElementOf(doc_->N(), shape_.content), "id");
         auto rel = FindRelationshipById(ReadRelationships(doc_->Pkg(), doc_->MainPart()), id);
         if (!rel || rel->part.empty() || !doc_->Pkg().HasPart(rel->part))
             throw AutomationError("OLEFormat.Edit", "the embedded object's data is missing from the document");
@@ -279,11 +186,11 @@ public:
 
     int Count() const override {
         doc_->CheckOpen("InlineShapes.Count");
-        return static_cast<int>(ShapesOf(*doc_, static_cast<std::size_t>(-1)).size());
+        return static_cast<int>(InlineShapesOf(*doc_, static_cast<std::size_t>(-1)).size());
     }
     w::Ref<w::InlineShape> Item(int index) override {
         doc_->CheckOpen("InlineShapes.Item");
-        auto shapes = index >= 1 ? ShapesOf(*doc_, static_cast<std::size_t>(index)) : std::vector<ShapeInfo>{};
+        auto shapes = index >= 1 ? InlineShapesOf(*doc_, static_cast<std::size_t>(index)) : std::vector<ShapeInfo>{};
         if (index < 1 || index > static_cast<int>(shapes.size()))
             throw AutomationError("InlineShapes.Item", "the requested member of the collection does not exist");
         return std::make_shared<InlineShapeImpl>(doc_, shapes[static_cast<std::size_t>(index - 1)]);

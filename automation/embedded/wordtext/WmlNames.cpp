@@ -18,28 +18,6 @@ bool IsDeclaration(const char* name) {
            (name[5] == '\0' || name[5] == ':');
 }
 
-// The URI bound to `prefix` in scope at `node` ("" when unbound).
-std::string_view ResolvePrefix(pugi::xml_node node, std::string_view prefix) {
-    if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
-    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) {
-        if (innermost) {
-            if (NamespaceScope* scope = NamespaceScope::At(n)) return scope->Resolve(prefix);
-        }
-        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-            const char* name = a.name();
-            // Most attributes are no declarations: reject them on the
-            // first characters without a library call.
-            if (name[0] != 'x' || name[1] != 'm' || name[2] != 'l' || name[3] != 'n' || name[4] != 's') continue;
-            const std::string_view rest(name + 5);
-            if (prefix.empty() ? rest.empty() : (rest.size() == prefix.size() + 1 && rest[0] == ':' &&
-                                                 rest.substr(1) == prefix)) {
-                return a.value();
-            }
-        }
-    }
-    return {};
-}
-
 // The prefix bound to `uri` in scope at `node`; `found` tells whether one is.
 std::string PrefixFor(pugi::xml_node node, std::string_view uri, bool& found) {
     for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) {
@@ -66,6 +44,27 @@ std::string PrefixFor(pugi::xml_node node, std::string_view uri, bool& found) {
 }
 
 }  // namespace
+
+std::string_view ResolvePrefix(pugi::xml_node node, std::string_view prefix) {
+    if (prefix == "xml") return "http://www.w3.org/XML/1998/namespace";
+    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) {
+        if (innermost) {
+            if (NamespaceScope* scope = NamespaceScope::At(n)) return scope->Resolve(prefix);
+        }
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            // Most attributes are no declarations: reject them on the
+            // first characters without a library call.
+            if (name[0] != 'x' || name[1] != 'm' || name[2] != 'l' || name[3] != 'n' || name[4] != 's') continue;
+            const std::string_view rest(name + 5);
+            if (prefix.empty() ? rest.empty() : (rest.size() == prefix.size() + 1 && rest[0] == ':' &&
+                                                 rest.substr(1) == prefix)) {
+                return a.value();
+            }
+        }
+    }
+    return {};
+}
 
 NamespaceScope::NamespaceScope(pugi::xml_node anchor) : anchor_(anchor), outer_(innermost) { innermost = this; }
 

@@ -58,6 +58,9 @@ bool DeclaresNamespace(pugi::xml_node node);
 std::string_view LocalName(std::string_view qualifiedName);
 std::string_view LocalName(pugi::xml_node node);
 
+// The URI bound to `prefix` in scope at `node` ("" when unbound).
+std::string_view ResolvePrefix(pugi::xml_node node, std::string_view prefix);
+
 // The namespace URI bound to the prefix of `node`'s name ("" when none).
 std::string NamespaceOf(pugi::xml_node node);
 

@@ -1,0 +1,37 @@
+#pragma once
+
+// Which content of the main text is an inline shape, as Word counts them:
+// inline drawings (wp:inline), VML pictures and objects that keep to the
+// text flow, embedded and linked objects. Drawings anchored to the page
+// (wp:anchor), VML positioned absolutely or relatively and an empty w:pict
+// are none. An mc:AlternateContent counts by the branch Word reads: the
+// first Choice whose required namespaces it understands, else the Fallback.
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace dorvane::embedded::word {
+
+class DocumentData;
+class Names;
+
+struct ShapeInfo {
+    pugi::xml_node run;
+    pugi::xml_node content;  // w:drawing, w:object or w:pict
+    int type = 0;            // Word's wdInlineShape... value
+};
+
+// The inline shape that `child`, a child of the run `run`, stands for.
+std::optional<ShapeInfo> InlineShapeOf(const Names& n, pugi::xml_node run, pugi::xml_node child);
+
+// The inline shapes of the main text in document order, at most `limit`.
+std::vector<ShapeInfo> InlineShapesOf(DocumentData& doc, std::size_t limit);
+
+// The element of an object shape that names its data: o:OLEObject, else
+// w:objectEmbed or w:objectLink; empty for a picture.
+pugi::xml_node OleElementOf(const Names& n, pugi::xml_node content);
+
+}  // namespace dorvane::embedded::word
