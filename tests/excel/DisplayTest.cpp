@@ -89,6 +89,30 @@ TEST(ExcelDisplay, CopyPutsDisplayedTextsAndWidthsOnTheClipboard) {
     EXPECT_THROW(wide->Range("A1,C1")->Copy(), AutomationError);
 }
 
+// The merged areas go with the copy, counted from its first cell and cut
+// to it; an area overlapping an earlier one (a damaged file) is left out.
+TEST(ExcelDisplay, CopyCarriesTheMergedAreasCutToTheCopiedRange) {
+    TempDir dir;
+    auto file = XlsxFixture()
+                    .Sheet("Merged", R"(<row r="1"><c r="B1"><v>1</v></c></row><row r="5"><c r="E5"><v>2</v></c></row>)",
+                           {},
+                           R"(<mergeCells count="5"><mergeCell ref="B1:E1"/><mergeCell ref="B2:B4"/>)"
+                           R"(<mergeCell ref="D3:F4"/><mergeCell ref="C1:C2"/><mergeCell ref="A5"/></mergeCells>)")
+                    .Write(dir / "merged.xlsx");
+    auto app = CreateExcelApplication();
+    auto sheet = app->Workbooks()->Open(file.string())->Sheets()->Item(1);
+    sheet->Range("B1:E5")->Copy();
+    auto grid = platform::Clipboard::Grid();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->merges.size(), 3u);
+    auto area = [](const platform::ClipboardMerge& m) {
+        return std::vector<std::size_t>{m.row, m.column, m.rows, m.columns};
+    };
+    EXPECT_EQ(area(grid->merges[0]), (std::vector<std::size_t>{0, 0, 1, 4}));  // B1:E1
+    EXPECT_EQ(area(grid->merges[1]), (std::vector<std::size_t>{1, 0, 3, 1}));  // B2:B4
+    EXPECT_EQ(area(grid->merges[2]), (std::vector<std::size_t>{2, 2, 2, 2}));  // D3:F4 cut to D3:E4
+}
+
 TEST(ExcelDisplay, AutoFitSizesColumnsToTheirTexts) {
     TempDir dir;
     auto file = XlsxFixture()

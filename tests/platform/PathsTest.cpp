@@ -72,7 +72,7 @@ TEST(RunningObjects, NewestRegistrationWinsAndRevokeRemovesIt) {
 TEST(ClipboardGrid, HoldsTheLastGrid) {
     Clipboard::Clear();
     EXPECT_FALSE(Clipboard::Grid().has_value());
-    Clipboard::SetGrid({{{"a", "1"}}, {48, 60}});
+    Clipboard::SetGrid({{{"a", "1"}}, {48, 60}, {}});
     ASSERT_TRUE(Clipboard::Grid().has_value());
     EXPECT_EQ(Clipboard::Grid()->rows[0][1], "1");
 }

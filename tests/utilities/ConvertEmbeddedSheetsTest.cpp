@@ -99,7 +99,7 @@ TEST(ConvertEmbeddedSheets, AShapeThatIsNoWorkingSheetInFirstPlaceBlocksTheRest)
         objects.AddSheet({{"a", "b"}});
         WriteDocx(dir / "blocked.docx", objects.parts);
         WordSession session(dir / "blocked.docx");
-        platform::Clipboard::SetGrid({{{"旧的", "内容"}}, {50, 50}});
+        platform::Clipboard::SetGrid({{{"旧的", "内容"}}, {50, 50}, {}});
         RecordingPort port;
 
         EXPECT_EQ(ConvertEmbeddedSheetsPress(*session.word, port), 0);

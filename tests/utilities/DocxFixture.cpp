@@ -139,6 +139,9 @@ std::string InlinePicture(const std::string& imageRelId, int id) {
 
 void WriteDocx(const std::filesystem::path& file, const DocxParts& parts) {
     auto package = embedded::Package::Create();
+    std::string overrides;
+    for (const auto& [name, type] : parts.overrides)
+        overrides += "<Override PartName=\"/" + name + "\" ContentType=\"" + type + "\"/>";
     package->SetRawPart(
         "[Content_Types].xml",
         std::string(kXmlDeclaration) +
@@ -147,8 +150,8 @@ void WriteDocx(const std::filesystem::path& file, const DocxParts& parts) {
             "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
             "<Default Extension=\"png\" ContentType=\"image/png\"/>"
             "<Default Extension=\"xlsx\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\"/>"
-            "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-            "</Types>");
+            "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>" +
+            overrides + "</Types>");
     package->SetRawPart("_rels/.rels",
                         Relationships({{"rId1", "officeDocument", "word/document.xml"}}));
     package->SetRawPart("word/document.xml",

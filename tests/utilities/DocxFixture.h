@@ -41,6 +41,8 @@ struct DocxParts {
     std::string body;  // content of w:body before its final w:sectPr
     std::vector<Relationship> relationships;
     std::vector<std::pair<std::string, std::string>> parts;  // name, bytes
+    // Content-type overrides besides the main part's: part name, type.
+    std::vector<std::pair<std::string, std::string>> overrides;
 };
 
 void WriteDocx(const std::filesystem::path& file, const DocxParts& parts);

@@ -79,6 +79,35 @@ void ReleaseSharedFormula(WorksheetXml& grid, pugi::xml_node c) {
     });
 }
 
+// The merged areas of more than one cell, cut to the copied area and
+// counted from its first cell. One that overlaps an earlier one (only a
+// damaged file has them) is left out; the cells looked at are bounded by
+// twice the area's, however many merges the file lists.
+std::vector<platform::ClipboardMerge> MergesWithin(const std::vector<CellArea>& merged, const CellArea& area) {
+    std::vector<platform::ClipboardMerge> out;
+    std::vector<char> taken(static_cast<std::size_t>(area.CellCount()), 0);
+    long long budget = 2 * area.CellCount();
+    auto at = [&](int r, int c) {
+        return static_cast<std::size_t>(r - area.top) * static_cast<std::size_t>(area.Columns()) +
+               static_cast<std::size_t>(c - area.left);
+    };
+    for (const CellArea& m : merged) {
+        CellArea cut{std::max(m.top, area.top), std::max(m.left, area.left), std::min(m.bottom, area.bottom),
+                     std::min(m.right, area.right)};
+        if (cut.top > cut.bottom || cut.left > cut.right || cut.CellCount() < 2 || cut.CellCount() > budget) continue;
+        budget -= cut.CellCount();
+        bool free = true;
+        for (int r = cut.top; r <= cut.bottom && free; ++r)
+            for (int c = cut.left; c <= cut.right && free; ++c) free = !taken[at(r, c)];
+        if (!free) continue;
+        for (int r = cut.top; r <= cut.bottom; ++r)
+            for (int c = cut.left; c <= cut.right; ++c) taken[at(r, c)] = 1;
+        out.push_back({static_cast<std::size_t>(cut.top - area.top), static_cast<std::size_t>(cut.left - area.left),
+                       static_cast<std::size_t>(cut.Rows()), static_cast<std::size_t>(cut.Columns())});
+    }
+    return out;
+}
+
 }  // namespace
 
 x::CellValue SheetImpl::ReadValue(int row, int column) const {
@@ -182,6 +211,7 @@ void SheetImpl::Copy(const std::vector<CellArea>& areas) const {
         grid.rows[static_cast<std::size_t>(r - area.top)][static_cast<std::size_t>(c - area.left)] = DisplayText(r, c);
     });
     for (int c = area.left; c <= area.right; ++c) grid.columnWidthsPoints.push_back(ColumnWidth(c));
+    grid.merges = MergesWithin(Grid("Range.Copy").MergedAreas(), area);
     platform::Clipboard::SetGrid(std::move(grid));
 }
 

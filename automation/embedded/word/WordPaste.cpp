@@ -6,6 +6,8 @@
 #include "automation/AutomationError.h"
 #include "automation/embedded/word/Blocks.h"
 #include "automation/embedded/word/Handles.h"
+#include "automation/embedded/word/InlineShapeScan.h"
+#include "automation/embedded/word/ObjectParts.h"
 #include "automation/embedded/word/SchemaOrder.h"
 #include "automation/embedded/wordtext/ParagraphText.h"
 #include "automation/embedded/wordtext/RunEditing.h"
@@ -50,8 +52,47 @@ void AddCellText(const Names& n, pugi::xml_node tc, const std::string& text) {
     }
 }
 
+// What a position of the clipboard's grid becomes in the pasted table.
+struct Position {
+    enum class Kind {
+        Own,         // a cell of its own
+        MergeTop,    // the first cell of a merged area: spans its columns
+        MergeBelow,  // the first column of a later row of a merged area
+        Covered,     // inside a merged area: no cell
+    };
+    Kind kind = Kind::Own;
+    std::size_t columns = 1;  // grid columns spanned
+    bool vertical = false;    // the merged area goes on in the rows below
+};
+
+// The positions of the grid with its merged areas laid over them; an area
+// reaching outside the grid is cut to it, one overlapping an earlier one
+// is left out.
+std::vector<std::vector<Position>> Layout(const platform::ClipboardGrid& grid, std::size_t columns) {
+    std::vector<std::vector<Position>> layout(grid.rows.size(), std::vector<Position>(columns));
+    for (const platform::ClipboardMerge& m : grid.merges) {
+        if (m.row >= layout.size() || m.column >= columns) continue;
+        std::size_t lastRow = std::min(layout.size(), m.row + m.rows) - 1;
+        std::size_t lastColumn = std::min(columns, m.column + m.columns) - 1;
+        bool free = true;
+        for (std::size_t r = m.row; r <= lastRow && free; ++r)
+            for (std::size_t c = m.column; c <= lastColumn && free; ++c)
+                free = layout[r][c].kind == Position::Kind::Own;
+        if (!free || (lastRow == m.row && lastColumn == m.column)) continue;
+        for (std::size_t r = m.row; r <= lastRow; ++r) {
+            for (std::size_t c = m.column; c <= lastColumn; ++c) layout[r][c].kind = Position::Kind::Covered;
+            Position& first = layout[r][m.column];
+            first.kind = r == m.row ? Position::Kind::MergeTop : Position::Kind::MergeBelow;
+            first.columns = lastColumn - m.column + 1;
+            first.vertical = lastRow > m.row;
+        }
+    }
+    return layout;
+}
+
 // A table holding the grid's texts, with single borders, the grid's column
-// widths and narrow cell margins.
+// widths, its merged areas as merged cells (across columns with
+// w:gridSpan, down rows with w:vMerge) and narrow cell margins.
 pugi::xml_node BuildTable(const Names& n, pugi::xml_node parent, pugi::xml_node before,
                           const platform::ClipboardGrid& grid) {
     std::size_t columns = 0;
@@ -81,14 +122,26 @@ pugi::xml_node BuildTable(const Names& n, pugi::xml_node parent, pugi::xml_node 
         widths.push_back(PointsToTwips(points));
         SetIntAttr(n, tblGrid.append_child(n.W("gridCol")), "w", widths.back());
     }
-    for (const auto& row : grid.rows) {
+    std::vector<std::vector<Position>> layout = Layout(grid, columns);
+    for (std::size_t r = 0; r < grid.rows.size(); ++r) {
         pugi::xml_node tr = tbl.append_child(n.W("tr"));
         for (std::size_t c = 0; c < columns; ++c) {
+            const Position& at = layout[r][c];
+            if (at.kind == Position::Kind::Covered) continue;
             pugi::xml_node tc = tr.append_child(n.W("tc"));
-            pugi::xml_node tcW = tc.append_child(n.W("tcPr")).append_child(n.W("tcW"));
-            SetIntAttr(n, tcW, "w", widths[c]);
+            pugi::xml_node tcPr = tc.append_child(n.W("tcPr"));
+            long width = 0;
+            for (std::size_t k = c; k < c + at.columns; ++k) width += widths[k];
+            pugi::xml_node tcW = tcPr.append_child(n.W("tcW"));
+            SetIntAttr(n, tcW, "w", width);
             n.SetAttr(tcW, "type", "dxa");
-            AddCellText(n, tc, c < row.size() ? row[c] : std::string());
+            if (at.columns > 1) SetIntAttr(n, tcPr.append_child(n.W("gridSpan")), "val", static_cast<long>(at.columns));
+            if (at.kind == Position::Kind::MergeTop && at.vertical)
+                n.SetAttr(tcPr.append_child(n.W("vMerge")), "val", "restart");
+            if (at.kind == Position::Kind::MergeBelow) tcPr.append_child(n.W("vMerge"));
+            const auto& row = grid.rows[r];
+            bool text = at.kind != Position::Kind::MergeBelow && c < row.size();
+            AddCellText(n, tc, text ? row[c] : std::string());
         }
     }
     return tbl;
@@ -120,6 +173,32 @@ void MoveLeadingContent(const Names& n, pugi::xml_node p, pugi::xml_node boundar
     for (pugi::xml_node c : leading) before.append_move(c);
 }
 
+// Leaves the run's first inline shape alone in it: what stands before the
+// shape in the same run moves to a run of its own before it, what stands
+// after to one after it, each with the run's properties. Removing the run
+// then removes the shape and nothing else.
+void IsolateShapeInRun(const Names& n, pugi::xml_node run) {
+    pugi::xml_node shape;
+    for (pugi::xml_node c = run.first_child(); c && !shape; c = c.next_sibling())
+        if (InlineShapeOf(n, run, c)) shape = c;
+    if (!shape) return;
+    pugi::xml_node rPr = n.Child(run, "rPr");
+    auto split = [&](bool before) {
+        pugi::xml_node first = before ? run.first_child() : shape.next_sibling();
+        pugi::xml_node stop = before ? shape : pugi::xml_node();
+        std::vector<pugi::xml_node> moved;
+        for (pugi::xml_node c = first; c != stop; c = c.next_sibling())
+            if (c != rPr && c.type() == pugi::node_element) moved.push_back(c);
+        if (moved.empty()) return;
+        pugi::xml_node part = before ? run.parent().insert_child_before(n.W("r"), run)
+                                     : run.parent().insert_child_after(n.W("r"), run);
+        if (rPr) part.append_copy(rPr);
+        for (pugi::xml_node c : moved) part.append_move(c);
+    };
+    split(true);
+    split(false);
+}
+
 }  // namespace
 
 void PasteGridOverSelection(DocumentData& doc) {
@@ -130,6 +209,7 @@ void PasteGridOverSelection(DocumentData& doc) {
     pugi::xml_node p;
     pugi::xml_node boundary;  // the first child of p that stays after the table
     if (sel.kind == Target::Kind::Object) {
+        IsolateShapeInRun(n, sel.node);
         p = Ancestor(n, sel.node, "p");
         boundary = ChildOf(p, sel.node);
     } else if (sel.kind == Target::Kind::Span || sel.kind == Target::Kind::Paragraph) {
@@ -159,8 +239,12 @@ void PasteGridOverSelection(DocumentData& doc) {
     pugi::xml_node table = p.previous_sibling();
     MoveLeadingContent(n, p, boundary, table);
     if (sel.kind == Target::Kind::Object) {
+        // The object's data and preview picture go with it unless other
+        // content still refers to them.
+        std::vector<std::string> ids = RelationshipIdsIn(sel.node);
         doc.NodesRemoved(sel.node);
         sel.node.parent().remove_child(sel.node);
+        ReleaseUnreferenced(doc, ids);
     }
     doc.LayoutChanged();
     auto after = doc.Story().IntervalOf(p);
