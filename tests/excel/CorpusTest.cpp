@@ -212,7 +212,7 @@ TEST(ExcelCorpus, XlsValuesAndTypes) {
     EXPECT_EQ(At(book, 1, 6, 2), CellValue::Number(1));
 
     book = Open(*app, biff4);
-    EXPECT_EQ(book->Sheets()->Item(1)->Name(), "Worksheet");
+    EXPECT_EQ(book->Sheets()->Item(1)->Name(), "poi_testEXCEL_4");  // Excel names it after the file
     EXPECT_EQ(At(book, 1, 8, 1), CellValue::Text("Type and size of return"));
 }
 

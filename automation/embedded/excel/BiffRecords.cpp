@@ -74,11 +74,7 @@ bool BiffCursor::NextPart() {
     return part_ < parts_.size();
 }
 
-bool BiffCursor::AtEnd() const {
-    for (std::size_t p = part_; p < parts_.size(); ++p)
-        if ((p == part_ ? at_ : 0) < parts_[p].size()) return false;
-    return true;
-}
+bool BiffCursor::AtEnd() { return !NextPart(); }
 
 unsigned BiffCursor::U8() {
     if (!NextPart()) throw std::runtime_error("a record ends too early");
@@ -110,6 +106,17 @@ void BiffCursor::Skip(std::size_t count) {
         at_ += step;
         count -= step;
     }
+}
+
+std::string BiffCursor::Bytes(std::size_t count) {
+    std::string out;
+    while (out.size() < count) {
+        if (!NextPart()) throw std::runtime_error("a record ends too early");
+        std::size_t step = std::min(count - out.size(), parts_[part_].size() - at_);
+        out.append(parts_[part_].substr(at_, step));
+        at_ += step;
+    }
+    return out;
 }
 
 std::string BiffCursor::ReadCharacters(std::size_t count, unsigned flags) {

@@ -1,8 +1,8 @@
 #pragma once
 
-// The records of a BIFF8 workbook stream, each with the CONTINUE records
-// that carry the rest of its data, and a cursor that reads numbers and
-// Unicode strings across those pieces.
+// The records of a BIFF workbook stream (Excel 2 to Excel 97-2003), each
+// with the CONTINUE records that carry the rest of its data, and a cursor
+// that reads numbers, bytes and Unicode strings across those pieces.
 
 #include <cstdint>
 #include <string>
@@ -24,6 +24,8 @@ public:
     BiffRecordReader(std::string_view stream, std::size_t offset) : stream_(stream), at_(offset) {}
     // The next record with its continuations; false at the end.
     bool Next(BiffRecord& record);
+    // Where the record after the last one read starts.
+    std::size_t Offset() const { return at_; }
 
 private:
     std::string_view stream_;
@@ -41,15 +43,19 @@ public:
     std::uint32_t U32();
     double F64();
     void Skip(std::size_t count);
+    // `count` bytes as they stand (the characters of a byte string).
+    std::string Bytes(std::size_t count);
     // XLUnicodeString: 16-bit length, flags, characters (and the rich-text
     // and phonetic data that may follow them, skipped). As UTF-8.
     std::string String16();
     // ShortXLUnicodeString: 8-bit length, flags, characters.
     std::string String8();
-    bool AtEnd() const;
+    bool AtEnd();
 
 private:
     std::string ReadCharacters(std::size_t count, unsigned flags);
+    // Moves past the pieces read to the end (and empty ones); false when
+    // nothing is left.
     bool NextPart();
     std::vector<std::string_view> parts_;
     std::size_t part_ = 0, at_ = 0;

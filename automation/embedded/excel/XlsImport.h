@@ -1,17 +1,24 @@
 #pragma once
 
-// Reading an Excel 97-2003 (.xls) workbook into a new
-// in-memory .xlsx workbook holding its sheets and values. BIFF8 files are
-// read here (values, stored formula results, number formats, hidden
-// sheets); older ones through freexl (values only). Saving goes to .xlsx.
+// Reading an Excel workbook of the versions before Excel 2007 (.xls: Excel
+// 2 to Excel 97-2003) into a new in-memory .xlsx workbook holding its
+// sheets, values, stored formula results, number formats and hidden
+// sheets. Saving goes to .xlsx.
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "automation/embedded/excel/BiffWorkbook.h"
 #include "automation/embedded/excel/WorkbookDocument.h"
 
 namespace dorvane::embedded::excel {
+
+// The workbook an .xls file's bytes hold: a compound file with a
+// "Workbook" (Excel 97-2003) or "Book" (Excel 5 and 95) stream, or the bare
+// stream of Excel 2 to 4. Throws std::runtime_error saying what is damaged.
+BiffWorkbook ReadXls(std::string_view bytes);
 
 // Throws AutomationError(member, ...) naming the file and the reason.
 std::unique_ptr<WorkbookDocument> ImportXls(const std::filesystem::path& file, const std::string& member);

@@ -1,0 +1,269 @@
+#include "automation/embedded/excel/BiffWorkbook.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <stdexcept>
+
+#include "automation/embedded/excel/BiffCells.h"
+#include "automation/embedded/excel/BiffRecords.h"
+#include "automation/embedded/excel/CodePage.h"
+#include "automation/embedded/excel/NumberFormat.h"
+
+namespace dorvane::embedded::excel {
+
+namespace {
+
+enum Record : unsigned {
+    kBof2 = 0x0009, kBof3 = 0x0209, kBof4 = 0x0409, kBof = 0x0809, kEof = 0x000A,
+    kBoundSheet = 0x0085, kBundleSheet = 0x008E, kSst = 0x00FC, kDateMode = 0x0022, kFilePass = 0x002F,
+    kCodePage = 0x0042, kFormat = 0x041E, kFormat2 = 0x001E, kXf = 0x00E0, kXf3 = 0x0243, kXf4 = 0x0443,
+};
+constexpr unsigned kWorksheet = 0x0010, kWorkbook4Globals = 0x0100;
+constexpr unsigned kChartSheet = 0x02, kVisualBasicModule = 0x06;
+
+bool IsBof(unsigned type) { return type == kBof2 || type == kBof3 || type == kBof4 || type == kBof; }
+
+struct Bof {
+    int version;         // 2, 3, 4, 5 (Excel 5 and 95) or 8
+    unsigned substream;  // workbook globals, worksheet, chart...
+};
+
+std::optional<Bof> ReadBof(const BiffRecord& record) {
+    BiffCursor data(record);
+    try {
+        switch (record.type) {
+            case kBof2: data.U16(); return Bof{2, data.U16()};
+            case kBof3: data.U16(); return Bof{3, data.U16()};
+            case kBof4: data.U16(); return Bof{4, data.U16()};
+            case kBof: {
+                unsigned version = data.U16();
+                return Bof{version >= 0x0600 ? 8 : 5, data.U16()};
+            }
+            default: return std::nullopt;
+        }
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+struct SheetEntry {
+    std::uint32_t offset = 0;
+    bool cells = true;  // false for chart sheets, whose records are no cells
+    BiffSheet sheet;
+};
+
+// The number formats an Excel 2-4 sheet brings along: its formats by
+// position, and (from Excel 3 on) its cell formats naming them. Excel 2
+// cells name the format itself.
+struct OldFormats {
+    std::vector<std::string> codes;
+    std::vector<unsigned> xfFormats;
+};
+
+class Reader {
+public:
+    explicit Reader(std::string_view stream) : stream_(stream) {}
+
+    BiffWorkbook Read() {
+        BiffRecordReader records(stream_, 0);
+        BiffRecord first;
+        std::optional<Bof> bof;
+        if (records.Next(first)) bof = ReadBof(first);
+        if (!bof) throw std::runtime_error("the workbook stream does not start with a BOF record");
+        version_ = bof->version;
+        if (version_ >= 5 || bof->substream == kWorkbook4Globals) {
+            ReadGlobals();
+        } else {
+            entries_.push_back({0, true, {}});  // one sheet is the whole stream
+        }
+        if (!book_.encrypted) ReadSheets();
+        for (auto& entry : entries_) book_.sheets.push_back(std::move(entry.sheet));
+        if (book_.encrypted) book_.sheets.clear();
+        return std::move(book_);
+    }
+
+private:
+    // The records before the first sheet: the sheets' names and places,
+    // and (from Excel 5 on) the shared texts and the cell formats.
+    void ReadGlobals() {
+        BiffRecordReader records(stream_, 0);
+        BiffRecord record;
+        std::map<unsigned, std::string> codes;
+        std::vector<unsigned> xfFormatIds;
+        while (records.Next(record) && record.type != kEof) {
+            BiffCursor data(record);
+            switch (record.type) {
+                case kFilePass: book_.encrypted = true; return;
+                case kDateMode: book_.date1904 = data.U16() == 1; break;
+                case kCodePage: codePage_.Set(data.U16()); break;
+                case kBoundSheet:
+                case kBundleSheet: ReadBoundSheet(data); break;
+                case kSst:
+                    if (version_ == 8) ReadSharedStrings(data);
+                    break;
+                case kFormat:
+                    if (version_ >= 5) ReadFormat(data, codes);
+                    break;
+                case kXf:
+                    if (version_ >= 5) {
+                        data.Skip(2);  // the font
+                        xfFormatIds.push_back(data.U16());
+                    }
+                    break;
+                default: break;
+            }
+        }
+        globalsEnd_ = records.Offset();
+        for (unsigned id : xfFormatIds) {
+            auto it = codes.find(id);
+            if (it != codes.end()) book_.xfFormats.push_back({-1, Decoded(it->second)});
+            else book_.xfFormats.push_back({static_cast<int>(id), BuiltinFormatCode(static_cast<int>(id))});
+        }
+        for (auto& entry : entries_) entry.sheet.name = Decoded(entry.sheet.name);
+    }
+
+    // Texts before Excel 97 are bytes in the workbook's code page, which
+    // the globals name before their end.
+    std::string Decoded(const std::string& text) const { return version_ == 8 ? text : codePage_.Decode(text); }
+
+    std::string ShortText(BiffCursor& data) const {
+        return version_ == 8 ? data.String8() : data.Bytes(data.U8());
+    }
+
+    // Some programs write format records Excel cannot have written; the
+    // cells then show the built-in format of that number, or General.
+    void ReadFormat(BiffCursor& data, std::map<unsigned, std::string>& codes) const {
+        unsigned id = data.U16();
+        try {
+            codes[id] = version_ == 8 ? data.String16() : ShortText(data);
+        } catch (const std::runtime_error&) {
+        }
+    }
+
+    void ReadBoundSheet(BiffCursor& data) {
+        SheetEntry entry;
+        entry.offset = data.U32();
+        unsigned state = data.U8(), type = data.U8();
+        if (type == kVisualBasicModule) return;
+        entry.cells = type != kChartSheet;
+        entry.sheet.hidden = (state & 0x03) != 0;
+        entry.sheet.name = ShortText(data);
+        if (entry.offset >= stream_.size()) throw std::runtime_error("a sheet lies outside the workbook stream");
+        entries_.push_back(std::move(entry));
+    }
+
+    void ReadSharedStrings(BiffCursor& data) {
+        data.Skip(4);  // references in the workbook
+        std::uint32_t count = data.U32();
+        for (std::uint32_t i = 0; i < count && !data.AtEnd(); ++i) strings_.push_back(data.String16());
+    }
+
+    // Each sheet's records are read once: the sheets start at distinct
+    // places after the globals, and none starts inside another's records.
+    void ReadSheets() {
+        std::vector<SheetEntry*> byOffset;
+        for (auto& entry : entries_) byOffset.push_back(&entry);
+        std::sort(byOffset.begin(), byOffset.end(), [](auto* a, auto* b) { return a->offset < b->offset; });
+        std::size_t end = globalsEnd_;
+        for (std::size_t i = 0; i < byOffset.size(); ++i) {
+            SheetEntry& entry = *byOffset[i];
+            if (i > 0 && entry.offset == byOffset[i - 1]->offset)
+                throw std::runtime_error("two sheets of the workbook start at the same place");
+            if (!entry.cells) continue;
+            if (entry.offset < end)
+                throw std::runtime_error("sheet \"" + entry.sheet.name + "\" starts inside the records of another");
+            end = ReadSheet(entry);
+            if (book_.encrypted) return;
+        }
+    }
+
+    // Reads the sheet's cells up to its EOF record; returns where the
+    // records after it start.
+    std::size_t ReadSheet(SheetEntry& entry) {
+        BiffRecordReader records(stream_, entry.offset);
+        BiffRecord record;
+        const std::string where = entry.sheet.name.empty() ? "the sheet" : "sheet \"" + entry.sheet.name + "\"";
+        if (!records.Next(record) || !IsBof(record.type))
+            throw std::runtime_error(where + " does not start where the workbook says");
+        BiffCellReader cells(version_, codePage_, strings_);
+        OldFormats formats;
+        int embedded = 0;  // depth inside a chart drawn on the sheet
+        while (records.Next(record)) {
+            if (IsBof(record.type)) ++embedded;
+            if (record.type == kEof && embedded-- == 0) {
+                if (version_ <= 4) AddOldFormats(formats, entry.sheet.cells);
+                return records.Offset();
+            }
+            if (embedded > 0 || record.type == kEof) continue;
+            try {
+                if (version_ <= 4 && ReadOldSheetSetting(record, formats)) {
+                    if (book_.encrypted) return records.Offset();
+                    continue;
+                }
+                cells.Read(record, entry.sheet.cells);
+            } catch (const std::runtime_error& e) {
+                throw std::runtime_error(where + ": " + e.what());
+            }
+        }
+        throw std::runtime_error(where + " is cut short");
+    }
+
+    // The settings an Excel 2-4 sheet carries itself; true when `record`
+    // is one of them.
+    bool ReadOldSheetSetting(const BiffRecord& record, OldFormats& formats) {
+        BiffCursor data(record);
+        switch (record.type) {
+            case kFilePass: book_.encrypted = true; return true;
+            case kDateMode: book_.date1904 = data.U16() == 1; return true;
+            case kCodePage: codePage_.Set(data.U16()); return true;
+            case kFormat2:
+            case kFormat:
+                if (record.type == kFormat) data.Skip(2);
+                formats.codes.push_back(codePage_.Decode(data.Bytes(data.U8())));
+                return true;
+            case kXf3:
+            case kXf4:
+                data.U8();  // the font
+                formats.xfFormats.push_back(data.U8());
+                return true;
+            default: return false;
+        }
+    }
+
+    // The sheet's cell formats join the workbook's after those of the
+    // sheets before it; its cells are renumbered to match.
+    void AddOldFormats(const OldFormats& formats, std::vector<BiffCell>& cells) {
+        const int base = static_cast<int>(book_.xfFormats.size());
+        auto add = [&](std::size_t format) {
+            const std::string code = format < formats.codes.size() ? formats.codes[format] : "General";
+            book_.xfFormats.push_back({-1, code});
+        };
+        std::size_t count = version_ == 2 ? formats.codes.size() : formats.xfFormats.size();
+        for (std::size_t i = 0; i < count; ++i) add(version_ == 2 ? i : formats.xfFormats[i]);
+        for (auto& cell : cells)
+            cell.xf = cell.xf >= 0 && static_cast<std::size_t>(cell.xf) < count ? base + cell.xf : -1;
+    }
+
+    std::string_view stream_;
+    int version_ = 8;
+    CodePage codePage_;
+    BiffWorkbook book_;
+    std::vector<SheetEntry> entries_;
+    std::vector<std::string> strings_;
+    std::size_t globalsEnd_ = 0;
+};
+
+}  // namespace
+
+bool IsBiffStream(std::string_view stream) {
+    if (stream.size() < 8) return false;
+    unsigned type = static_cast<unsigned char>(stream[0]) | static_cast<unsigned char>(stream[1]) << 8;
+    return IsBof(type);
+}
+
+BiffWorkbook ReadBiffWorkbook(std::string_view stream) {
+    return Reader(stream).Read();
+}
+
+}  // namespace dorvane::embedded::excel

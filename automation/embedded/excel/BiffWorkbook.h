@@ -1,0 +1,52 @@
+#pragma once
+
+// What a BIFF workbook stream holds that the embedded Excel shows: its
+// sheets in tab order with their visibility, and each cell's value with
+// its number format. Formula cells give the result the workbook stored
+// with them. Read for every version Excel wrote: Excel 2, 3 and 4 (BIFF2-4,
+// a bare stream of one sheet, or an Excel 4 workbook of several), Excel 5
+// and 95 (BIFF5/7, the "Book" stream) and Excel 97-2003 (BIFF8, the
+// "Workbook" stream).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "automation/excel/CellValue.h"
+
+namespace dorvane::embedded::excel {
+
+struct BiffCell {
+    int row = 0, column = 0;  // from 1
+    dorvane::excel::CellValue value;  // numbers stay numbers, dates included
+    int xf = 0;                       // index into BiffWorkbook::xfFormats, -1 for none
+};
+
+struct BiffSheet {
+    std::string name;
+    bool hidden = false;
+    std::vector<BiffCell> cells;
+};
+
+struct BiffWorkbook {
+    std::vector<BiffSheet> sheets;
+    // The number format of each cell format: a built-in format's number
+    // (its code follows the reader's locale), or -1 and the code.
+    struct Format {
+        int builtinId = 0;
+        std::string code;
+    };
+    std::vector<Format> xfFormats;
+    bool date1904 = false;
+    bool encrypted = false;
+};
+
+// True when the stream starts with the BOF record of a BIFF version.
+bool IsBiffStream(std::string_view stream);
+
+// Throws std::runtime_error saying what is damaged. Every sheet is read
+// once: sheets that share or overlap their records are refused, so the
+// cells read are never more than the stream's records hold.
+BiffWorkbook ReadBiffWorkbook(std::string_view stream);
+
+}  // namespace dorvane::embedded::excel
