@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/XlsFixture.h"
 #include "tests/utilities/DocxFixture.h"
 #include "tests/utilities/RecordingPort.h"
 #include "tests/utilities/WordSession.h"
@@ -29,6 +30,8 @@ struct ObjectDocument {
         AddObject(progId, XlsxBytes(rows));
     }
     void AddBroken() { AddObject("Excel.Sheet.12", "this is no workbook"); }
+    // An Excel 97-2003 worksheet object holding these .xls bytes.
+    void AddXls(std::string bytes) { AddObject("Excel.Sheet.8", std::move(bytes), "xls"); }
     void AddPicture() {
         std::string image = Image();
         parts.body += InlinePicture(image, next++);
@@ -42,10 +45,10 @@ private:
         parts.parts.push_back({"word/" + target, PngBytes()});
         return id;
     }
-    void AddObject(const std::string& progId, std::string bytes) {
+    void AddObject(const std::string& progId, std::string bytes, const std::string& extension = "xlsx") {
         std::string image = Image();
         std::string id = "rIdOle" + std::to_string(next);
-        std::string target = "embeddings/Microsoft_Excel_Worksheet" + std::to_string(next) + ".xlsx";
+        std::string target = "embeddings/Microsoft_Excel_Worksheet" + std::to_string(next) + "." + extension;
         parts.relationships.push_back({id, "package", target});
         parts.parts.push_back({"word/" + target, std::move(bytes)});
         parts.body += Para("表" + std::to_string(next)) + EmbeddedObject(progId, id, image);
@@ -109,6 +112,33 @@ TEST(ConvertEmbeddedSheets, AShapeThatIsNoWorkingSheetInFirstPlaceBlocksTheRest)
         EXPECT_EQ(ConvertAllEmbeddedSheets(*session.word), 0);
         EXPECT_TRUE(session.word->Visible());
     }
+}
+
+// A hostile .xls inside the document (a text running past its record, the
+// same sheet named by many entries) is refused like any unreadable object;
+// a sound one converts.
+TEST(ConvertEmbeddedSheets, HostileExcel97WorksheetsStayAsTheyAre) {
+    const std::string longText = Record(0x0204, U16(0) + U16(0) + U16(0) + U16(0xFFFF) + U8(1) + "a\n");
+    const auto sheetAt = static_cast<std::uint32_t>(Bof(8, 5).size() + 2 * BoundSheet(8, 0, "A").size() + Eof().size());
+    const std::string sharedSheet = Bof(8, 5) + BoundSheet(8, sheetAt, "A") + BoundSheet(8, sheetAt, "A") + Eof() +
+                                    Bof(8, 0x10) + Record(0x0203, std::string(6, '\0') + F64(1)) + Eof();
+    TempDir dir;
+    for (const std::string& stream : {WorkbookStream(8, {}, {{"A", longText}}), sharedSheet}) {
+        ObjectDocument objects;
+        objects.AddXls(CompoundFile({{u"Workbook", stream}}));
+        objects.AddSheet({{"a", "b"}});
+        WriteDocx(dir / "hostile.docx", objects.parts);
+        WordSession session(dir / "hostile.docx");
+        EXPECT_EQ(ConvertAllEmbeddedSheets(*session.word), 0);
+        EXPECT_EQ(session.TableCount(), 0);
+        EXPECT_EQ(session.document->InlineShapes()->Count(), 2);
+    }
+    ObjectDocument sound;
+    sound.AddXls(CompoundFile({{u"Workbook", WorkbookStream(8, {}, {{"A", Record(0x0203, std::string(6, '\0') + F64(7))}})}}));
+    WriteDocx(dir / "sound.docx", sound.parts);
+    WordSession session(dir / "sound.docx");
+    EXPECT_EQ(ConvertAllEmbeddedSheets(*session.word), 1);
+    EXPECT_EQ(session.CellText(1, 1, 1), "7\r\a");
 }
 
 TEST(ConvertEmbeddedSheets, WithoutInlineShapesOnlyTheNoticeAndWordVisible) {

@@ -256,12 +256,6 @@ private:
 
 }  // namespace
 
-bool IsBiffStream(std::string_view stream) {
-    if (stream.size() < 8) return false;
-    unsigned type = static_cast<unsigned char>(stream[0]) | static_cast<unsigned char>(stream[1]) << 8;
-    return IsBof(type);
-}
-
 BiffWorkbook ReadBiffWorkbook(std::string_view stream) {
     return Reader(stream).Read();
 }

@@ -41,9 +41,6 @@ struct BiffWorkbook {
     bool encrypted = false;
 };
 
-// True when the stream starts with the BOF record of a BIFF version.
-bool IsBiffStream(std::string_view stream);
-
 // Throws std::runtime_error saying what is damaged. Every sheet is read
 // once: sheets that share or overlap their records are refused, so the
 // cells read are never more than the stream's records hold.
