@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/Instances.h"
+#include "automation/embedded/excel/CodePage.h"
 #include "automation/excel/Excel.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/XlsFixture.h"
@@ -96,6 +97,16 @@ TEST(OldXls, Excel95WorkbookReadsEveryCellKindInItsCodePage) {
     EXPECT_EQ(opened.Cell(4, 2)->Value(), CellValue::Text("汇总"));
     EXPECT_EQ(opened.Cell(5, 1)->Value(), CellValue::Boolean(true));
     EXPECT_EQ(opened.Cell(5, 2)->Value(), CellValue::Error("#DIV/0!"));
+}
+
+TEST(OldXls, CodePagesDecodeWhatTheyCanAndMarkTheRest) {
+    using embedded::excel::CodePage;
+    EXPECT_EQ(CodePage(936).Decode("\xBB\xE3\xD7\xDC 2024"), "汇总 2024");
+    EXPECT_EQ(CodePage(936).Decode("\xBB\xE3\xFF\xD7"), "汇\xEF\xBF\xBD\xEF\xBF\xBD");  // a bad byte, a cut character
+    EXPECT_EQ(CodePage(950).Decode("\xA4\xA4"), "中");
+    EXPECT_EQ(CodePage(1252).Decode("\x80\xE9"), "€é");
+    EXPECT_EQ(CodePage(10000).Decode("\x8E"), "é");     // Mac Roman
+    EXPECT_EQ(CodePage(54321).Decode("\xE9"), "é");     // unknown: read as 1252
 }
 
 TEST(OldXls, Excel4StreamCarriesItsFormatsAndFormulaResults) {

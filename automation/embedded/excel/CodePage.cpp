@@ -62,8 +62,9 @@ std::string CodePage::Decode(std::string_view bytes) const {
         char* to = buffer;
         std::size_t toLeft = sizeof buffer;
         std::size_t done = iconv(converter, &in, &inLeft, &to, &toLeft);
+        const bool stuck = done == static_cast<std::size_t>(-1) && errno != E2BIG;
         out.append(buffer, static_cast<std::size_t>(to - buffer));
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) {
+        if (stuck) {
             // A byte that starts no character here (or a character cut off
             // at the end): one replacement, and on after it.
             out += kReplacement;
