@@ -72,6 +72,38 @@ TEST_F(BatchTool, OneTableAsIfSelectedWhole) {
     EXPECT_FALSE(fs::exists(dir / "none.docx"));
 }
 
+// Column spans and skipped columns far beyond any table (the largest int,
+// negative, exponent notation) are held within the grid: every operation
+// runs over the document, and the text of every cell is still there.
+TEST_F(BatchTool, HugeAndNegativeColumnSpansRunThroughEveryOperation) {
+    std::string xml = TableXml("项目|一月|二月;合计|1|2;丙|3|4");
+    // Gives the cell that reads `text` a column span of `value`.
+    auto span = [&](const std::string& text, const std::string& value) {
+        const std::string width = "w:type=\"dxa\"/>";
+        const auto at = xml.rfind(width, xml.find(">" + text + "<")) + width.size();
+        xml.insert(at, "<w:gridSpan w:val=\"" + value + "\"/>");
+    };
+    span("一月", "2147483647");
+    span("合计", "-2147483648");
+    span("3", "1e300");
+    xml.replace(xml.find("<w:tr>"), 6,
+                "<w:tr><w:trPr><w:gridBefore w:val=\"2147483647\"/><w:gridAfter w:val=\"99999999999\"/></w:trPr>");
+    auto input = Doc("spans.docx", xml);
+    const std::vector<std::string> every = {"--tables", "--format-body", "--convert-embedded-sheets",
+                                            "--remove-empty-rows", "--unlink-fields", "--remove-section-breaks"};
+    std::vector<std::string> args = every;
+    args.insert(args.end(), {"--set", "Combo11=数字居右,其他居中", "--set", "Check6=1", input.string(), "-o",
+                             (dir / "out.docx").string()});
+    ASSERT_EQ(Tool(args), 0) << err;
+    auto d = OpenFile(dir / "out.docx");
+    auto table = TableOf(*d, 1);
+    EXPECT_EQ(table->Columns()->Count(), 63);
+    EXPECT_EQ(table->Rows()->Count(), 3);
+    std::string text = table->Range()->Text();
+    for (const char* cell : {"项目", "一月", "二月", "合计", "丙"})
+        EXPECT_NE(text.find(cell), std::string::npos) << cell;
+}
+
 TEST_F(BatchTool, UsageMistakesExitTwoBeforeAnyFileIsTouched) {
     auto input = Doc("in.docx", kTwoTables);
     EXPECT_EQ(Tool({"--set", "Combo99=1", input.string(), "-o", (dir / "o.docx").string()}), 2);

@@ -68,6 +68,36 @@ TEST(RemoveEmptyRows, DeletesOnlyRowsOfSpacesBelowRowTwoAndLeavesMergedRows) {
     EXPECT_EQ(saved.CellText(3, 7, 4), "x\r\a");
 }
 
+// A stub column merged down over a group, and a note column merged down
+// in the middle of the table: a row whose positions a merge from above
+// covers is never deleted, even when every cell of it is blank; the rows
+// around it are still examined by their own positions.
+TEST(RemoveEmptyRows, RowsCoveredByAMergeFromAboveStayWhereverTheMergeIs) {
+    TempDir dir;
+    const std::string restart = "<w:vMerge w:val=\"restart\"/>";
+    const std::string continues = "<w:vMerge/>";
+    WriteDocx(dir / "groups.docx",
+              Table(4, {TextRow({"类别", "品种", "备注", "产量"}),
+                        TextRow({"", "", "", ""}),
+                        Row({Cell(Para("粮食"), restart), Cell(Para("小麦")), Cell(Para("注"), restart), Cell(Para("1"))}),
+                        Row({Cell({}, continues), Cell(), Cell({}, continues), Cell()}),
+                        Row({Cell(), Cell(), Cell({}, continues), Cell()}),
+                        TextRow({" ", "", "", " "}),
+                        Row({Cell(Para("畜牧"), restart), Cell(), Cell(), Cell()}),
+                        Row({Cell({}, continues), Cell(), Cell(), Cell()})}));
+    WordSession session(dir / "groups.docx");
+    RecordingPort port;
+    EXPECT_EQ(RemoveEmptyRows(*session.word, port), 1);
+
+    WordSession saved = session.SaveAndReopen(dir / "saved.docx");
+    ASSERT_EQ(saved.RowCount(1), 7);  // only the blank row 6 went
+    EXPECT_EQ(saved.CellText(1, 3, 1), "粮食\r\a");
+    EXPECT_EQ(saved.CellText(1, 4, 2), "\r\a");   // covered at 1 and 3, kept
+    EXPECT_EQ(saved.CellText(1, 5, 4), "\r\a");   // covered at 3, kept
+    EXPECT_EQ(saved.CellText(1, 6, 1), "畜牧\r\a");
+    EXPECT_EQ(saved.CellText(1, 7, 4), "\r\a");   // covered at 1, kept
+}
+
 TEST(RemoveEmptyRows, ReportsZeroWithoutTablesOrWithoutDocument) {
     TempDir dir;
     WriteDocx(dir / "plain.docx", Para("正文"));

@@ -2,6 +2,7 @@
 // and tables counted as Word counts them.
 
 #include <set>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -69,13 +70,18 @@ TEST(CorpusTest, CellAddressingFollowsMergedCells) {
     EXPECT_THROW(s.Table(2)->Cell(2, 3), AutomationError);
     EXPECT_THROW(s.Table(2)->Columns()->Item(1), AutomationError);
     EXPECT_EQ(s.Table(2)->Columns()->Count(), 3);
-    // Table 3: "5" is merged down, so row 3 has two cells: "7" and "9".
-    EXPECT_EQ(CellText(s, 3, 3, 2), "9");
-    EXPECT_THROW(s.Table(3)->Cell(3, 3), AutomationError);
+    // Table 3: "5" is merged down, so position 2 of row 3 does not exist
+    // and "9" keeps position 3.
+    EXPECT_EQ(CellText(s, 3, 3, 1), "7");
+    EXPECT_THROW(s.Table(3)->Cell(3, 2), AutomationError);
+    EXPECT_EQ(CellText(s, 3, 3, 3), "9");
+    EXPECT_EQ(s.Table(3)->Cell(3, 3)->ColumnIndex(), 3);
     EXPECT_THROW(s.Table(3)->Rows()->Item(1), AutomationError);
-    // Table 4: "4" spans two columns and two rows.
-    EXPECT_EQ(CellText(s, 4, 3, 1), "9");
-    EXPECT_THROW(s.Table(4)->Cell(3, 2), AutomationError);
+    // Table 4: "4" spans two columns and two rows: row 3 has two positions,
+    // the first covered.
+    EXPECT_THROW(s.Table(4)->Cell(3, 1), AutomationError);
+    EXPECT_EQ(CellText(s, 4, 3, 2), "9");
+    EXPECT_THROW(s.Table(4)->Cell(3, 3), AutomationError);
 }
 
 TEST(CorpusTest, SpanRenderingTableHasTheCellsWordFinds) {
@@ -85,10 +91,23 @@ TEST(CorpusTest, SpanRenderingTableHasTheCellsWordFinds) {
     auto table = s.Table(1);
     EXPECT_EQ(table->Rows()->Count(), 6);
     EXPECT_EQ(table->Columns()->Count(), 6);
-    const int existing[] = {5, 2, 5, 1, 2, 2};
+    // Positions of each row, and those that a merge from above covers.
+    const std::vector<std::vector<bool>> covered = {{false, false, false, false, false},
+                                                    {true, true, true, true, false, false},
+                                                    {true, false, false, false, false, false},
+                                                    {true, false},
+                                                    {true, false, false},
+                                                    {true, false, false, true}};
     for (int r = 1; r <= 6; ++r) {
-        EXPECT_NO_THROW(table->Cell(r, existing[r - 1])) << r;
-        EXPECT_THROW(table->Cell(r, existing[r - 1] + 1), AutomationError) << r;
+        const auto& row = covered[static_cast<std::size_t>(r - 1)];
+        for (int c = 1; c <= static_cast<int>(row.size()); ++c) {
+            if (row[static_cast<std::size_t>(c - 1)]) {
+                EXPECT_THROW(table->Cell(r, c), AutomationError) << r << "," << c;
+            } else {
+                EXPECT_EQ(table->Cell(r, c)->ColumnIndex(), c) << r << "," << c;
+            }
+        }
+        EXPECT_THROW(table->Cell(r, static_cast<int>(row.size()) + 1), AutomationError) << r;
     }
 }
 
@@ -101,7 +120,9 @@ TEST(CorpusTest, FeatureSamplerTablesCountAndMerge) {
     EXPECT_EQ(s.Table(6)->Rows()->Count(), 16);
     EXPECT_EQ(CellText(s, 6, 16, 4), "row 14 d");
     EXPECT_EQ(s.Table(12)->Rows()->Count(), 5);
-    EXPECT_THROW(s.Table(12)->Cell(3, 3), AutomationError);
+    EXPECT_THROW(s.Table(12)->Cell(3, 2), AutomationError);
+    EXPECT_NO_THROW(s.Table(12)->Cell(3, 3));
+    EXPECT_THROW(s.Table(12)->Cell(3, 4), AutomationError);
 }
 
 TEST(CorpusTest, ContentControlTablesCountAsTopLevelTables) {

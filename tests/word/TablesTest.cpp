@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/common/TestSupport.h"
 #include "tests/word/Docx.h"
 
@@ -55,15 +58,83 @@ TEST_F(TablesTest, HorizontalMergeCountsOnceAndMakesColumnsInaccessible) {
     EXPECT_NO_THROW(table->Rows()->Item(1)->Select());
 }
 
-TEST_F(TablesTest, VerticallyCoveredCellsDoNotExistAndRowsCannotBeAddressed) {
+TEST_F(TablesTest, VerticallyCoveredPositionsDoNotExistAndTheCellsRightOfThemKeepTheirNumbers) {
     Session s(Make(Tbl("1|2;^|3;4|5") + P("")));
     auto table = s.Table(1);
-    EXPECT_EQ(table->Cell(2, 1)->Range()->Text(), "3\r\a");
-    EXPECT_THROW(table->Cell(2, 2), AutomationError);
+    EXPECT_THROW(table->Cell(2, 1), AutomationError);
+    EXPECT_EQ(table->Cell(2, 2)->Range()->Text(), "3\r\a");
+    EXPECT_EQ(table->Cell(2, 2)->ColumnIndex(), 2);
+    EXPECT_EQ(table->Cell(2, 2)->RowIndex(), 2);
+    // The merged cell belongs to its top row.
+    EXPECT_EQ(table->Cell(1, 1)->RowIndex(), 1);
+    EXPECT_EQ(table->Cell(3, 1)->Range()->Text(), "4\r\a");
     EXPECT_THROW(table->Rows()->Item(1), AutomationError);
     EXPECT_NO_THROW(table->Columns()->Item(2)->Select());
     EXPECT_THROW(table->Cell(0, 1), AutomationError);
+    EXPECT_THROW(table->Cell(2, 3), AutomationError);
     EXPECT_THROW(table->Cell(4, 1), AutomationError);
+}
+
+TEST_F(TablesTest, CellNumbersCountPositionsOfTheRowWithMergesInBothDirections) {
+    // A stub column merged down over two items, a heading merged across,
+    // a covered cell in the middle of a row, and a total merged across.
+    Session s(Make(Tbl("类别|指标|<|备注;粮食|小麦|1|甲;^|玉米|2|^;合计|<|3|") + P("")));
+    auto table = s.Table(1);
+    const std::vector<std::vector<std::string>> expected = {
+        {"类别", "指标", "备注"}, {"粮食", "小麦", "1", "甲"}, {"", "玉米", "2", ""}, {"合计", "3", ""}};
+    for (int r = 1; r <= 4; ++r) {
+        const auto& row = expected[static_cast<std::size_t>(r - 1)];
+        for (int c = 1; c <= static_cast<int>(row.size()); ++c) {
+            const std::string& text = row[static_cast<std::size_t>(c - 1)];
+            if (r == 3 && (c == 1 || c == 4)) {
+                EXPECT_THROW(table->Cell(r, c), AutomationError) << r << "," << c;
+                continue;
+            }
+            auto cell = table->Cell(r, c);
+            EXPECT_EQ(cell->Range()->Text(), text + "\r\a") << r << "," << c;
+            EXPECT_EQ(cell->RowIndex(), r);
+            EXPECT_EQ(cell->ColumnIndex(), c);
+        }
+        EXPECT_THROW(table->Cell(r, static_cast<int>(row.size()) + 1), AutomationError) << r;
+    }
+    // The numbers a cell enumerated from a range gives back are its own.
+    auto block = s.doc->Range(table->Cell(2, 2)->Range()->Start(), table->Cell(3, 3)->Range()->End())->Cells();
+    ASSERT_EQ(block->Count(), 4);
+    EXPECT_EQ(block->Item(3)->ColumnIndex(), 2);
+    EXPECT_EQ(block->Item(3)->RowIndex(), 3);
+    EXPECT_EQ(block->Item(4)->ColumnIndex(), 3);
+}
+
+TEST_F(TablesTest, ColumnSpansBeyondWordsWidestTableAreHeldToIt) {
+    std::string xml = Tbl("a|b|c;d|e|f");
+    const std::string width = "w:type=\"dxa\"/>";
+    xml.insert(xml.rfind(width, xml.find(">b<")) + width.size(), "<w:gridSpan w:val=\"2147483647\"/>");
+    xml.insert(xml.rfind(width, xml.find(">d<")) + width.size(), "<w:gridSpan w:val=\"-5\"/>");
+    Session s(Make(xml + P("")));
+    auto table = s.Table(1);
+    // "b" reaches as far as leaves "c" the 63rd column; "d" spans one.
+    EXPECT_EQ(table->Columns()->Count(), 63);
+    EXPECT_EQ(table->Cell(1, 3)->Range()->Text(), "c\r\a");
+    EXPECT_EQ(table->Cell(2, 1)->ColumnIndex(), 1);
+    EXPECT_EQ(table->Range()->Cells()->Count(), 6);
+    EXPECT_EQ(table->Range()->Text(), "a\r\ab\r\ac\r\a\r\ad\r\ae\r\af\r\a\r\a");
+}
+
+TEST_F(TablesTest, BlockBetweenTwoCellsBesideVerticalMergesIsTheRectangle) {
+    // "地区" merged down over a two-row heading of years and halves.
+    Session s(Make(Tbl("地区|2025年|<|2026年|<;^|上|下|上|下;北京|1|2|3|4;上海|5|6|7|8") + P("")));
+    auto table = s.Table(1);
+    ASSERT_EQ(table->Columns()->Count(), 5);
+    // Rows 1 and 2, every column: the heading, "地区" once.
+    auto heading = s.doc->Range(table->Cell(1, 1)->Range()->Start(), table->Cell(2, 5)->Range()->End());
+    EXPECT_EQ(heading->Cells()->Count(), 7);
+    EXPECT_EQ(heading->Rows()->Count(), 2);
+    // From (2, 2) to the last cell: grid columns 2 to 5, no "地区", no region names.
+    auto body = s.doc->Range(table->Cell(2, 2)->Range()->Start(), table->Cell(4, 5)->Range()->End());
+    auto cells = body->Cells();
+    std::string texts;
+    for (int i = 1; i <= cells->Count(); ++i) texts += cells->Item(i)->Range()->Text();
+    EXPECT_EQ(texts, "上\r\a下\r\a上\r\a下\r\a1\r\a2\r\a3\r\a4\r\a5\r\a6\r\a7\r\a8\r\a");
 }
 
 TEST_F(TablesTest, RangeBetweenTwoCellsIsTheRectangularBlock) {

@@ -12,9 +12,18 @@ namespace {
 
 enum class Merge { None, Restart, Continue };
 
-int PositiveAttr(const Names& n, pugi::xml_node element, int fallback) {
+// Word's widest table. A count of columns read from the file is kept
+// within it (or within the table's own grid when that is wider), so that
+// no arithmetic on columns can overflow and no walk over them is longer
+// than the file.
+constexpr int kWordMaxColumns = 63;
+
+// A positive count of columns read from `element`'s w:val, at most `limit`;
+// `fallback` when it is missing, zero or negative.
+int ColumnCountAttr(const Names& n, pugi::xml_node element, int fallback, int limit) {
     auto value = IntAttr(n, element, "val");
-    return value && *value > 0 ? static_cast<int>(*value) : fallback;
+    if (!value || *value <= 0) return fallback;
+    return static_cast<int>(std::min<long>(*value, limit));
 }
 
 Merge MergeOf(const Names& n, pugi::xml_node mergeElement) {
@@ -32,27 +41,36 @@ TableGrid::TableGrid(const Names& n, pugi::xml_node table) : table_(table) {
         for (pugi::xml_node col = n.Child(grid, "gridCol"); col; col = col.next_sibling(n.W("gridCol")))
             ++gridColumns;
 
+    const int limit = std::max(kWordMaxColumns, gridColumns);
+
     cells_.resize(rows_.size());
     std::vector<std::vector<Merge>> vertical(rows_.size());
     int widest = 0;
     std::vector<int> rowEnds(rows_.size());
     for (std::size_t r = 0; r < rows_.size(); ++r) {
         pugi::xml_node trPr = n.Child(rows_[r], "trPr");
-        int before = PositiveAttr(n, n.Child(trPr, "gridBefore"), 0);
-        int after = PositiveAttr(n, n.Child(trPr, "gridAfter"), 0);
+        // The columns skipped and spanned leave room for every cell of the
+        // row within the limit; a row of more cells than that takes one
+        // column for each.
+        const std::vector<pugi::xml_node> tcs = RowCells(n, rows_[r]);
+        int unplaced = static_cast<int>(tcs.size());
+        int before = ColumnCountAttr(n, n.Child(trPr, "gridBefore"), 0, std::max(0, limit - unplaced));
+        int after = ColumnCountAttr(n, n.Child(trPr, "gridAfter"), 0, limit);
         if (before || after) mixedWidths_ = true;
         int column = before;
-        for (pugi::xml_node tc : RowCells(n, rows_[r])) {
+        for (pugi::xml_node tc : tcs) {
+            --unplaced;
             pugi::xml_node tcPr = n.Child(tc, "tcPr");
             GridCell cell;
             cell.tc = tc;
             cell.row = static_cast<int>(r);
             cell.column = column;
-            cell.span = PositiveAttr(n, n.Child(tcPr, "gridSpan"), 1);
+            cell.span = ColumnCountAttr(n, n.Child(tcPr, "gridSpan"), 1, std::max(1, limit - column - unplaced));
             if (cell.span > 1) mixedWidths_ = true;
             // A legacy horizontal merge: the continuing cell widens the one before.
             if (MergeOf(n, n.Child(tcPr, "hMerge")) == Merge::Continue && !cells_[r].empty()) {
                 cell.covered = true;
+                cell.joinsLeft = true;
                 mixedWidths_ = true;
             }
             column += cell.span;
@@ -60,7 +78,7 @@ TableGrid::TableGrid(const Names& n, pugi::xml_node table) : table_(table) {
             cells_[r].push_back(cell);
         }
         rowEnds[r] = column;
-        widest = std::max(widest, column + after);
+        widest = std::max(widest, column + std::min(after, std::max(0, limit - column)));
     }
     columns_ = std::max(gridColumns, widest);
     for (int end : rowEnds)
@@ -97,7 +115,7 @@ TableGrid::TableGrid(const Names& n, pugi::xml_node table) : table_(table) {
         int index = 0;
         for (std::size_t i = 0; i < cells_[r].size(); ++i) {
             GridCell& cell = cells_[r][i];
-            if (!cell.covered) cell.index = ++index;
+            if (!cell.joinsLeft) cell.index = ++index;
             where_[cell.tc.internal_object()] = {static_cast<int>(r), static_cast<int>(i)};
         }
     }
@@ -106,15 +124,8 @@ TableGrid::TableGrid(const Names& n, pugi::xml_node table) : table_(table) {
 const GridCell* TableGrid::Existing(int row, int index) const {
     if (row < 0 || row >= RowCount() || index < 1) return nullptr;
     for (const GridCell& cell : cells_[row])
-        if (cell.index == index) return &cell;
+        if (cell.index == index) return cell.covered ? nullptr : &cell;
     return nullptr;
-}
-
-int TableGrid::ExistingCount(int row) const {
-    int count = 0;
-    for (const GridCell& cell : cells_[row])
-        if (!cell.covered) ++count;
-    return count;
 }
 
 const GridCell* TableGrid::At(int row, int column) const {

@@ -19,11 +19,17 @@ struct GridCell {
     int column = 0;   // 0-based first grid column
     int span = 1;     // grid columns covered
     int rowSpan = 1;  // rows covered (for the top cell of a vertical merge)
-    // A cell that continues a vertical merge from the row above: it does
-    // not exist for Cell(r, c); `owner` is the merge's top cell.
+    // A cell that continues a merge: a vertical one from the row above, or
+    // a legacy horizontal one (w:hMerge) from the cell on its left. It does
+    // not exist for Cell(r, c); `owner` is the merged cell it belongs to.
     bool covered = false;
+    bool joinsLeft = false;  // the legacy horizontal kind
     const GridCell* owner = nullptr;
-    int index = 0;  // 1-based among the row's existing cells (0 when covered)
+    // 1-based position in the row, as Cell(r, c) counts it: a cell merged
+    // across columns counts once, a cell covered from above keeps its
+    // position (so the cells to its right keep theirs); 0 for a cell that
+    // joins the one on its left.
+    int index = 0;
     int LastColumn() const { return column + span - 1; }
 };
 
@@ -45,9 +51,9 @@ public:
     pugi::xml_node Row(int row) const { return rows_[row]; }
     // All cells of a row as they stand in the XML, covered ones included.
     const std::vector<GridCell>& PhysicalCells(int row) const { return cells_[row]; }
-    // The `index`-th (1-based) existing cell of a row, or nullptr.
+    // The cell at a 1-based position of a row, or nullptr when the row
+    // has no such position or a vertical merge from above covers it.
     const GridCell* Existing(int row, int index) const;
-    int ExistingCount(int row) const;
     // The cell at a grid position (covered cells included), or nullptr.
     const GridCell* At(int row, int column) const;
     // The cell that a w:tc stands for, or nullptr.
