@@ -65,9 +65,13 @@ void CentreTotalCell(TableStepContext& ctx) {
 
 void AlignHeadingRows(TableStepContext& ctx) {
     // Rows 1 and 2 first; row 1 alone replaces them unless Word refuses to
-    // address a single row (vertically merged cells).
-    ctx.regime.Run([&] { SelectBlock(ctx, 1, 1, 2, ctx.Table().Columns()->Count()); });
-    ctx.regime.Run([&] { ctx.Table().Rows()->Item(1)->Select(); });
+    // address a single row (vertically merged cells). When neither can be
+    // selected the selection is still the previous step's (the whole table,
+    // the total cell), which is no heading: the heading is left alone.
+    const bool twoRows = ctx.regime.Run([&] { SelectBlock(ctx, 1, 1, 2, ctx.Table().Columns()->Count()); });
+    const bool oneRow = ctx.regime.Run([&] { ctx.Table().Rows()->Item(1)->Select(); });
+    ctx.headingSelected = twoRows || oneRow;
+    if (!ctx.headingSelected) return;
     const std::string& choice = ctx.settings.Combo9;
     if (choice != "居中" && choice != "居中 黑体") return;
     SetAlignment(ctx, word::wdAlignParagraphCenter);
@@ -78,6 +82,7 @@ void AlignHeadingRows(TableStepContext& ctx) {
 
 void RepeatHeadingRows(TableStepContext& ctx) {
     ctx.regime.TurnStrict();
+    if (!ctx.headingSelected) return;
     ctx.regime.Run([&] { ctx.Selection()->Rows()->SetHeadingFormat(ctx.settings.Check2 == 1); });
 }
 

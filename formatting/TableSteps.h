@@ -24,6 +24,8 @@ struct TableStepContext {
     // The current table, and its row count read before the first step.
     word::Ref<word::Table> table;
     int rowCount = 0;
+    // Whether step 12 could select the heading rows; step 13 marks them.
+    bool headingSelected = false;
 
     word::Ref<word::Selection> Selection() const { return app.Selection(); }
     // The current table; throws AutomationError when it could not be had.
