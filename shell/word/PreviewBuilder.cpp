@@ -237,6 +237,8 @@ private:
             QTextCursor inside = place.firstCursorPosition();
             Blocks(inside, cell.blocks);
         }
+        for (const ew::CoveredPlaceView& place : view.covered)
+            map_.AddCoveredPlace(table, place.row, place.column, place.columnSpan, {place.start, place.end});
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
     }

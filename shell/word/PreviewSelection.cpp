@@ -17,13 +17,21 @@ void PreviewSelection::AddTable(QTextTable* table, int rows, int columns) {
     TableCells& cells = tables_[table];
     cells.columns = columns;
     cells.cells.assign(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns), {-1, -1});
+    cells.covered = cells.cells;
 }
 
 void PreviewSelection::AddCell(QTextTable* table, int row, int column, DocumentSpan span) {
     TableCells& cells = tables_[table];
-    std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(cells.columns) +
-                        static_cast<std::size_t>(column);
-    if (index < cells.cells.size()) cells.cells[index] = span;
+    std::size_t index = cells.Index(row, column);
+    if (column < cells.columns && index < cells.cells.size()) cells.cells[index] = span;
+}
+
+void PreviewSelection::AddCoveredPlace(QTextTable* table, int row, int column, int columnSpan, DocumentSpan span) {
+    TableCells& cells = tables_[table];
+    for (int c = column; c < column + columnSpan && c < cells.columns; ++c) {
+        std::size_t index = cells.Index(row, c);
+        if (index < cells.covered.size()) cells.covered[index] = span;
+    }
 }
 
 void PreviewSelection::Clear() {
@@ -49,12 +57,17 @@ std::optional<DocumentSpan> PreviewSelection::CellBlock(const QTextCursor& curso
     std::optional<DocumentSpan> span;
     for (int r = firstRow; r < firstRow + rows; ++r)
         for (int c = firstColumn; c < firstColumn + columns; ++c) {
-            // A merged preview cell stands at the grid place of its origin.
-            QTextTableCell cell = table->cellAt(r, c);
-            std::size_t index = static_cast<std::size_t>(cell.row()) * static_cast<std::size_t>(cells.columns) +
-                                static_cast<std::size_t>(cell.column());
-            if (index >= cells.cells.size() || cells.cells[index].start < 0) continue;
-            const DocumentSpan& one = cells.cells[index];
+            // A place a vertical merge covers stands for its hidden cell;
+            // any other place of a merged preview cell for its origin.
+            std::size_t index = cells.Index(r, c);
+            const bool covered = index < cells.covered.size() && cells.covered[index].start >= 0;
+            if (!covered) {
+                QTextTableCell cell = table->cellAt(r, c);
+                index = cells.Index(cell.row(), cell.column());
+            }
+            const std::vector<DocumentSpan>& places = covered ? cells.covered : cells.cells;
+            if (index >= places.size() || places[index].start < 0) continue;
+            const DocumentSpan& one = places[index];
             if (!span) span = one;
             span->start = std::min(span->start, one.start);
             span->end = std::max(span->end, one.end);

@@ -32,6 +32,10 @@ public:
     // at its grid place.
     void AddTable(QTextTable* table, int rows, int columns);
     void AddCell(QTextTable* table, int row, int column, DocumentSpan span);
+    // Grid places a vertical merge from above covers, with the span of the
+    // hidden cell there: a block of cells whose last row ends on such a
+    // place ends with it, so that Word's block keeps the merged column.
+    void AddCoveredPlace(QTextTable* table, int row, int column, int columnSpan, DocumentSpan span);
     void Clear();
 
     // The document span of a preview cursor: a block of cells when cells
@@ -46,7 +50,12 @@ public:
 private:
     struct TableCells {
         int columns = 0;
-        std::vector<DocumentSpan> cells;  // by grid place, row by row
+        std::vector<DocumentSpan> cells;    // by grid place, row by row
+        std::vector<DocumentSpan> covered;  // the same, for covered places
+        std::size_t Index(int row, int column) const {
+            return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                   static_cast<std::size_t>(column);
+        }
     };
     std::optional<long> PositionOf(QTextDocument* document, int previewPosition) const;
     std::optional<DocumentSpan> CellBlock(const QTextCursor& cursor) const;

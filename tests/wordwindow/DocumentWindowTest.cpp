@@ -264,6 +264,35 @@ TEST_F(DocumentWindowTest, DraggingTheMouseAcrossCellsSelectsThatBlockInWord) {
     EXPECT_EQ(selection->End(), second->Range()->End());
 }
 
+TEST_F(DocumentWindowTest, ABlockOfCellsEndingBesideAMergeFromAboveKeepsTheMergedColumn) {
+    // "甲" is merged down over both rows of column 2.
+    const std::string restart = "<w:vMerge w:val=\"restart\"/>";
+    std::string body = Table(3, {Row({Cell(Para("x")), Cell(Para("甲"), restart), Cell(Para("y"))}),
+                                 Row({Cell(Para("1")), Cell({}, "<w:vMerge/>"), Cell(Para("2"))})});
+    DocumentWindow* window = OpenThroughWelcome(Write("covered.docx", body + Para("end")));
+    ASSERT_NE(window, nullptr);
+    DocumentPreview* preview = window->Preview();
+    QTextTable* table = preview->Tables().value(0);
+    ASSERT_NE(table, nullptr);
+
+    // Columns 1 and 2 of both rows: the block's last place is the one "甲"
+    // covers in row 2.
+    preview->SelectCells(table, 0, 0, 1, 1);
+    auto cells = word().Selection()->Cells();
+    ASSERT_EQ(cells->Count(), 3);
+    EXPECT_EQ(cells->Item(2)->Range()->Text(), "甲\r\a");
+    EXPECT_EQ(cells->Item(3)->RowIndex(), 2);
+    EXPECT_EQ(cells->Item(3)->ColumnIndex(), 1);
+
+    // Columns 2 and 3: "甲" and the cells right of it, which keep their numbers.
+    preview->SelectCells(table, 0, 1, 1, 2);
+    cells = word().Selection()->Cells();
+    ASSERT_EQ(cells->Count(), 3);
+    EXPECT_EQ(cells->Item(1)->Range()->Text(), "甲\r\a");
+    EXPECT_EQ(cells->Item(3)->Range()->Text(), "2\r\a");
+    EXPECT_EQ(cells->Item(3)->ColumnIndex(), 3);
+}
+
 TEST_F(DocumentWindowTest, WordsSelectionComesBackIntoTheRefreshedPreview) {
     DocumentWindow* window = OpenThroughWelcome(Write("back.docx", SampleBody()));
     ASSERT_NE(window, nullptr);

@@ -180,8 +180,19 @@ private:
         const Side sides[] = {Side::Top, Side::Left, Side::Bottom, Side::Right};
         for (int i = 0; i < 4; ++i) view->padding[i] = tablefmt::CellMargin(doc_, tbl, sides[i]);
         for (int r = 0; r < grid.RowCount(); ++r)
-            for (const GridCell& cell : grid.PhysicalCells(r))
+            for (const GridCell& cell : grid.PhysicalCells(r)) {
                 if (!cell.covered) view->cells.push_back(Cell(tbl, cell));
+                else if (!cell.joinsLeft) view->covered.push_back(Covered(cell));
+            }
+        return view;
+    }
+
+    CoveredPlaceView Covered(const GridCell& cell) {
+        CoveredPlaceView view{cell.row, cell.column, cell.span, 0, 0};
+        if (auto interval = doc_.Story().IntervalOf(cell.tc)) {
+            view.start = interval->start;
+            view.end = interval->end;
+        }
         return view;
     }
 

@@ -63,6 +63,17 @@ struct CellView {
     std::vector<BlockView> blocks;
 };
 
+// A grid place that a vertical merge from the row above covers: its own
+// (hidden) cell keeps positions in the text, which a block of cells that
+// ends there ends with, as Word's does.
+struct CoveredPlaceView {
+    int row = 0;  // grid position, 0-based
+    int column = 0;
+    int columnSpan = 1;
+    long start = 0;
+    long end = 0;
+};
+
 struct TableView {
     long start = 0;
     long end = 0;
@@ -74,6 +85,7 @@ struct TableView {
     double leftIndent = 0;             // points
     double padding[4] = {0, 0, 0, 0};  // cell margins: top, left, bottom, right (points)
     std::vector<CellView> cells;       // visible cells, row by row
+    std::vector<CoveredPlaceView> covered;
 };
 
 struct BlockView {
