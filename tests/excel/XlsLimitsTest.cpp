@@ -8,6 +8,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Instances.h"
+#include "automation/embedded/excel/XlsImport.h"
 #include "automation/excel/Excel.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/XlsFixture.h"
@@ -157,4 +158,17 @@ TEST(XlsLimits, ATextRunsOnAcrossManyEmptyContinuations) {
                             Record(0x003C, U8(0) + "cd");
     const std::string cell = Record(0x00FD, U16(0) + U16(0) + U16(0) + U32(0));
     EXPECT_EQ(FirstCell(CompoundFile({{u"Workbook", Biff8(cell, sst)}})), CellValue::Text("abcd"));
+}
+
+TEST(XlsLimits, AWorkbookPastItsCellLimitIsTooLarge) {
+    using embedded::excel::BiffTooLarge;
+    using embedded::excel::ReadXls;
+    std::string five;
+    for (unsigned r = 0; r < 5; ++r) five += Number(r, 0, r);
+    const std::string one = CompoundFile({{u"Workbook", Biff8(five)}});
+    EXPECT_EQ(ReadXls(one, 5).sheets.at(0).cells.size(), 5u);
+    EXPECT_THROW(ReadXls(one, 4), BiffTooLarge);
+    const std::string two = CompoundFile({{u"Workbook", WorkbookStream(8, {}, {{"A", five}, {"B", five}})}});
+    EXPECT_EQ(ReadXls(two, 10).sheets.size(), 2u);
+    EXPECT_THROW(ReadXls(two, 9), BiffTooLarge);
 }

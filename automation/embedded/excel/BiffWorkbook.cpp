@@ -63,7 +63,7 @@ struct OldFormats {
 
 class Reader {
 public:
-    explicit Reader(std::string_view stream) : stream_(stream) {}
+    Reader(std::string_view stream, std::size_t maxCells) : stream_(stream), maxCells_(maxCells) {}
 
     BiffWorkbook Read() {
         BiffRecordReader records(stream_, 0);
@@ -174,6 +174,7 @@ private:
             if (entry.offset < end)
                 throw std::runtime_error("sheet \"" + entry.sheet.name + "\" starts inside the records of another");
             end = ReadSheet(entry);
+            cellsBefore_ += entry.sheet.cells.size();
             if (book_.encrypted) return;
         }
     }
@@ -202,6 +203,10 @@ private:
                     continue;
                 }
                 cells.Read(record, entry.sheet.cells);
+                if (cellsBefore_ + entry.sheet.cells.size() > maxCells_)
+                    throw BiffTooLarge("the workbook holds more than " + std::to_string(maxCells_) + " cells");
+            } catch (const BiffTooLarge&) {
+                throw;
             } catch (const std::runtime_error& e) {
                 throw std::runtime_error(where + ": " + e.what());
             }
@@ -252,12 +257,14 @@ private:
     std::vector<SheetEntry> entries_;
     std::vector<std::string> strings_;
     std::size_t globalsEnd_ = 0;
+    std::size_t maxCells_;
+    std::size_t cellsBefore_ = 0;  // of the sheets read
 };
 
 }  // namespace
 
-BiffWorkbook ReadBiffWorkbook(std::string_view stream) {
-    return Reader(stream).Read();
+BiffWorkbook ReadBiffWorkbook(std::string_view stream, std::size_t maxCells) {
+    return Reader(stream, maxCells).Read();
 }
 
 }  // namespace dorvane::embedded::excel

@@ -8,6 +8,7 @@
 // and 95 (BIFF5/7, the "Book" stream) and Excel 97-2003 (BIFF8, the
 // "Workbook" stream).
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,19 @@ struct BiffWorkbook {
     bool encrypted = false;
 };
 
-// Throws std::runtime_error saying what is damaged. Every sheet is read
-// once: sheets that share or overlap their records are refused, so the
-// cells read are never more than the stream's records hold.
-BiffWorkbook ReadBiffWorkbook(std::string_view stream);
+// The cells one workbook may hold: about 1.5 GB once they are a workbook
+// in memory.
+constexpr std::size_t kMaxXlsCells = 4'000'000;
+
+// A workbook with more than its limit of cells.
+struct BiffTooLarge : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws std::runtime_error saying what is damaged, BiffTooLarge past
+// `maxCells`. Every sheet is read once: sheets that share or overlap their
+// records are refused, so the cells read are never more than the stream's
+// records hold.
+BiffWorkbook ReadBiffWorkbook(std::string_view stream, std::size_t maxCells = kMaxXlsCells);
 
 }  // namespace dorvane::embedded::excel

@@ -36,13 +36,17 @@ void WriteBiffCell(const BiffCell& cell, const std::vector<int>& styleOf, bool d
 }
 
 // The cells in row and column order, so that each one is added at the end
-// of the grid; of two records for one cell, the later one stays.
+// of the grid; of two records for one cell, the later one stays. The
+// cells read are let go once written.
 void WriteSheetCells(std::vector<BiffCell>& cells, const std::vector<int>& styleOf, bool date1904,
                      WorksheetXml& grid, CellContext& context) {
-    std::stable_sort(cells.begin(), cells.end(), [](const BiffCell& a, const BiffCell& b) {
+    auto inGridOrder = [](const BiffCell& a, const BiffCell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
-    });
+    };
+    if (!std::is_sorted(cells.begin(), cells.end(), inGridOrder))
+        std::stable_sort(cells.begin(), cells.end(), inGridOrder);
     for (const auto& cell : cells) WriteBiffCell(cell, styleOf, date1904, grid, context);
+    std::vector<BiffCell>().swap(cells);
     grid.Touch();
 }
 
@@ -89,13 +93,13 @@ std::unique_ptr<WorkbookDocument> ImportWorkbook(BiffWorkbook& book, const fs::p
 
 }  // namespace
 
-BiffWorkbook ReadXls(std::string_view bytes) {
+BiffWorkbook ReadXls(std::string_view bytes, std::size_t maxCells) {
     if (bytes.size() >= 4 && std::memcmp(bytes.data(), kCompoundFileMagic, 4) == 0) {
         auto stream = ReadCompoundStream(bytes, {u"Workbook", u"Book"});
         if (!stream) throw std::runtime_error("the file holds no workbook stream");
-        return ReadBiffWorkbook(*stream);
+        return ReadBiffWorkbook(*stream, maxCells);
     }
-    return ReadBiffWorkbook(bytes);
+    return ReadBiffWorkbook(bytes, maxCells);
 }
 
 std::unique_ptr<WorkbookDocument> ImportXls(const fs::path& file, const std::string& member) {
@@ -109,6 +113,8 @@ std::unique_ptr<WorkbookDocument> ImportXls(const fs::path& file, const std::str
     BiffWorkbook book;
     try {
         book = ReadXls(bytes);
+    } catch (const BiffTooLarge& e) {
+        throw AutomationError(member, name + ": the workbook is too large to open (" + e.what() + ")");
     } catch (const std::runtime_error& e) {
         throw AutomationError(member, name + ": the workbook is damaged (" + e.what() + ")");
     }

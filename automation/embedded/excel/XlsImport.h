@@ -17,8 +17,9 @@ namespace dorvane::embedded::excel {
 
 // The workbook an .xls file's bytes hold: a compound file with a
 // "Workbook" (Excel 97-2003) or "Book" (Excel 5 and 95) stream, or the bare
-// stream of Excel 2 to 4. Throws std::runtime_error saying what is damaged.
-BiffWorkbook ReadXls(std::string_view bytes);
+// stream of Excel 2 to 4. Throws std::runtime_error saying what is damaged
+// (BiffTooLarge past `maxCells`).
+BiffWorkbook ReadXls(std::string_view bytes, std::size_t maxCells = kMaxXlsCells);
 
 // Throws AutomationError(member, ...) naming the file and the reason.
 std::unique_ptr<WorkbookDocument> ImportXls(const std::filesystem::path& file, const std::string& member);
