@@ -172,3 +172,22 @@ TEST(XlsLimits, AWorkbookPastItsCellLimitIsTooLarge) {
     EXPECT_EQ(ReadXls(two, 10).sheets.size(), 2u);
     EXPECT_THROW(ReadXls(two, 9), BiffTooLarge);
 }
+
+// Names and texts Excel could not have written still open: a repeated,
+// empty or damaged sheet name is replaced by one Excel allows.
+TEST(XlsLimits, SheetNamesAndTextsExcelCouldNotHaveWritten) {
+    const std::string text = Record(0x0204, U16(0) + U16(0) + U16(0) + U16(5) + U8(0) + std::string("a\0b\x01<", 5));
+    const std::string stream =
+        WorkbookStream(8, {}, {{"A", text}, {"A", Number(0, 0, 2)}, {std::string("x\0y", 3), Number(0, 0, 3)}, {"", ""}});
+    TempDir dir;
+    WriteBytes(dir / "odd.xls", CompoundFile({{u"Workbook", stream}}));
+    auto app = CreateExcelApplication();
+    auto book = app->Workbooks()->Open((dir / "odd.xls").string());
+    ASSERT_EQ(book->Sheets()->Count(), 4);
+    std::vector<std::string> names;
+    for (int i = 1; i <= 4; ++i) names.push_back(book->Sheets()->Item(i)->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "Sheet2", "xy", "Sheet4"}));
+    EXPECT_EQ(book->Sheets()->Item(1)->Cells(1, 1)->Value().kind(), CellValue::Kind::Text);
+    EXPECT_EQ(book->Sheets()->Item(3)->Cells(1, 1)->Value(), CellValue::Number(3));
+    book->SaveAs((dir / "odd.xlsx").string());
+}

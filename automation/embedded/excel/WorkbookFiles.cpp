@@ -80,11 +80,11 @@ std::unique_ptr<WorkbookDocument> OpenWorkbookFile(const fs::path& file, bool& f
             throw AutomationError(kMember, name + ": the workbook is password-protected (an encrypted "
                                                   "Excel 97-2003 file); remove the password and open it again");
         fromXls = true;
-        return ImportXls(file, kMember);
+        return ImportXls(bytes, file, kMember);
     }
     if (IsBareBiff(bytes)) {
         fromXls = true;
-        return ImportXls(file, kMember);
+        return ImportXls(bytes, file, kMember);
     }
     throw AutomationError(kMember, name + ": is not a workbook (neither an .xlsx nor an .xls file)");
 }

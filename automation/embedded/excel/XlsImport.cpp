@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <stdexcept>
 
 #include "automation/AutomationError.h"
 #include "automation/embedded/excel/CompoundFile.h"
-#include "platform/Paths.h"
 
 namespace dorvane::embedded::excel {
 
@@ -50,21 +50,42 @@ void WriteSheetCells(std::vector<BiffCell>& cells, const std::vector<int>& style
     grid.Touch();
 }
 
-// Excel names the one sheet of an Excel 2-4 file after the file: its name
-// without the extension, without the characters a sheet name cannot hold,
-// cut to 31 characters.
-std::string SheetNameOf(const fs::path& file) {
-    std::string name, stem = file.stem().string();
+// A sheet name as Excel allows it: no control characters nor any of
+// : \ / ? * [ ], at most 31 characters.
+std::string CleanSheetName(const std::string& name) {
+    std::string clean;
     int characters = 0;
-    for (std::size_t i = 0; i < stem.size(); ++i) {
-        unsigned char c = static_cast<unsigned char>(stem[i]);
-        bool starts = (c & 0xC0) != 0x80;
+    for (char c : name) {
+        unsigned char u = static_cast<unsigned char>(c);
+        bool starts = (u & 0xC0) != 0x80;
         if (starts && characters == 31) break;
-        if (std::strchr(":\\/?*[]", c) && c != 0) continue;
+        if (u < 0x20 || std::strchr(":\\/?*[]", c)) continue;
         characters += starts;
-        name += stem[i];
+        clean += c;
     }
-    return name.empty() ? "Sheet1" : name;
+    return clean;
+}
+
+std::string AsciiLower(std::string text) {
+    for (char& c : text) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return text;
+}
+
+// The sheets' names, each one allowed and different from the others (as
+// Excel compares them); a file's own damaged or repeated names are
+// replaced. Excel names the one sheet of an Excel 2-4 file after the file.
+std::vector<std::string> SheetNames(const BiffWorkbook& book, const fs::path& file) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const auto& sheet : book.sheets) {
+        std::string name = CleanSheetName(book.sheets.size() == 1 && sheet.name.empty() ? file.stem().string()
+                                                                                         : sheet.name);
+        for (int n = static_cast<int>(names.size()) + 1; name.empty() || taken.count(AsciiLower(name)); ++n)
+            name = "Sheet" + std::to_string(n);
+        taken.insert(AsciiLower(name));
+        names.push_back(name);
+    }
+    return names;
 }
 
 std::unique_ptr<WorkbookDocument> ImportWorkbook(BiffWorkbook& book, const fs::path& file, const std::string& member) {
@@ -73,14 +94,9 @@ std::unique_ptr<WorkbookDocument> ImportWorkbook(BiffWorkbook& book, const fs::p
         throw AutomationError(member, name + ": the workbook is password-protected (an encrypted "
                                              "Excel 97-2003 file); remove the password and open it again");
     if (book.sheets.empty()) throw AutomationError(member, name + ": the workbook is damaged (it lists no sheet)");
-    std::vector<std::string> names;
     std::vector<bool> hidden;
-    for (const auto& sheet : book.sheets) {
-        if (!sheet.name.empty()) names.push_back(sheet.name);
-        else names.push_back(book.sheets.size() == 1 ? SheetNameOf(file) : "Sheet" + std::to_string(names.size() + 1));
-        hidden.push_back(sheet.hidden);
-    }
-    auto document = WorkbookDocument::Create(names, hidden);
+    for (const auto& sheet : book.sheets) hidden.push_back(sheet.hidden);
+    auto document = WorkbookDocument::Create(SheetNames(book, file), hidden);
     CellContext& context = document->Context();
     std::vector<int> styleOf;
     for (const auto& format : book.xfFormats)
@@ -102,14 +118,8 @@ BiffWorkbook ReadXls(std::string_view bytes, std::size_t maxCells) {
     return ReadBiffWorkbook(bytes, maxCells);
 }
 
-std::unique_ptr<WorkbookDocument> ImportXls(const fs::path& file, const std::string& member) {
+std::unique_ptr<WorkbookDocument> ImportXls(std::string_view bytes, const fs::path& file, const std::string& member) {
     const std::string name = file.string();
-    std::string bytes;
-    try {
-        bytes = platform::ReadFile(file);
-    } catch (const std::exception& e) {
-        throw AutomationError(member, name + ": " + e.what());
-    }
     BiffWorkbook book;
     try {
         book = ReadXls(bytes);

@@ -21,7 +21,11 @@ namespace dorvane::embedded::excel {
 // (BiffTooLarge past `maxCells`).
 BiffWorkbook ReadXls(std::string_view bytes, std::size_t maxCells = kMaxXlsCells);
 
-// Throws AutomationError(member, ...) naming the file and the reason.
-std::unique_ptr<WorkbookDocument> ImportXls(const std::filesystem::path& file, const std::string& member);
+// The workbook of an .xls file's bytes as a new in-memory workbook; `file`
+// names it in messages (and names the one sheet of an Excel 2-4 file, as
+// Excel does). Throws AutomationError(member, ...) naming the file and the
+// reason.
+std::unique_ptr<WorkbookDocument> ImportXls(std::string_view bytes, const std::filesystem::path& file,
+                                            const std::string& member);
 
 }  // namespace dorvane::embedded::excel
