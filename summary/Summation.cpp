@@ -53,7 +53,8 @@ private:
     void DataError(const std::string& fileName, const std::string& failure);
     void Unreadable(const std::string& name, const std::string& failure);
     void ReopenSource(const std::string& fileName);
-    void ClearRegion();
+    void SaveRegion();
+    void RestoreRegion();
     void SwitchDisplayOff();
     void RestoreDisplay();
     void Stop(SumOutcome outcome, std::string failure) {
@@ -68,6 +69,13 @@ private:
     Ref<excel::Sheet> resultSheet_;
     Ref<excel::Range> region_;
     std::vector<std::pair<int, int>> cells_;  // (row, column) in the region's order
+    // What the region held before the run, to give back when it stops.
+    struct SavedCell {
+        int row = 0, column = 0;
+        std::string formula;  // "=..." when the cell held a formula
+        excel::CellValue value;
+    };
+    std::vector<SavedCell> saved_;
     std::int16_t k_ = 0;                      // position of the result sheet
     std::string folder_;                      // Path + "\自动汇总\"
     Ref<excel::Workbook> source_;             // the source being added
@@ -112,15 +120,24 @@ bool SummationRun::PrepareSteps() {
         return false;
     }
     region_ = app_->Selection();
+    SaveRegion();
     region_->ClearContents();
-    // A cell that two areas of the selection share is added once: visiting
-    // it twice would add every source into it twice.
+    return true;
+}
+
+// Lists the region's cells and keeps what they hold. A cell that two areas
+// of the selection share is added once: visiting it twice would add every
+// source into it twice.
+void SummationRun::SaveRegion() {
     std::set<std::pair<int, int>> seen;
     for (const auto& cell : region_->Cells()) {
         std::pair<int, int> position{cell->Row(), cell->Column()};
-        if (seen.insert(position).second) cells_.push_back(position);
+        if (!seen.insert(position).second) continue;
+        cells_.push_back(position);
+        SavedCell saved{position.first, position.second, {}, cell->Value()};
+        if (cell->HasFormula()) saved.formula = cell->Formula();
+        if (!saved.formula.empty() || !saved.value.IsEmpty()) saved_.push_back(std::move(saved));
     }
-    return true;
 }
 
 // The 1-based position, among all sheets of the active workbook (chart
@@ -211,6 +228,9 @@ void SummationRun::AddCells(excel::Sheet& source) {
 
 double SummationRun::Number(const Ref<excel::Range>& cell, const char* which) {
     const excel::CellValue value = cell->Value();
+    // A formula that could not be computed has no value; it is not 0.
+    if (value.IsEmpty() && cell->HasFormula())
+        throw DataFailure(std::string("the ") + which + " formula " + cell->Formula() + " has no value");
     if (auto number = CellNumber(value)) return *number;
     using Kind = excel::CellValue::Kind;
     const bool hasText = value.kind() == Kind::Text || value.kind() == Kind::Error;
@@ -221,7 +241,7 @@ double SummationRun::Number(const Ref<excel::Range>& cell, const char* which) {
 
 void SummationRun::TooFewWorksheets(const std::string& fileName) {
     // No partial sums may stay behind that look like a result.
-    ClearRegion();
+    RestoreRegion();
     port_.ShowMessage(TooFewWorksheetsMessage(k_));
     RestoreDisplay();
     ReopenSource(fileName);
@@ -229,7 +249,7 @@ void SummationRun::TooFewWorksheets(const std::string& fileName) {
 }
 
 void SummationRun::DataError(const std::string& fileName, const std::string& failure) {
-    ClearRegion();
+    RestoreRegion();
     port_.ShowMessage(DataErrorMessage(result_.row, result_.column), kInterruptedTitle);
     RestoreDisplay();
     ReopenSource(fileName);
@@ -247,7 +267,7 @@ void SummationRun::DataError(const std::string& fileName, const std::string& fai
 // A source that failed outside its cells: there is no place to show, so it
 // is closed and named in the message.
 void SummationRun::Unreadable(const std::string& name, const std::string& failure) {
-    ClearRegion();
+    RestoreRegion();
     if (source_) {
         try {
             source_->Close(false);
@@ -271,10 +291,22 @@ void SummationRun::ReopenSource(const std::string& fileName) {
     }
 }
 
-void SummationRun::ClearRegion() {
+// A stopped run gives the region back as it was (values and formulas; the
+// cells' formats were never touched); should that fail, the region is
+// at least left without partial sums.
+void SummationRun::RestoreRegion() {
     try {
         region_->ClearContents();
+        for (const auto& cell : saved_) {
+            auto target = resultSheet_->Cells(cell.row, cell.column);
+            if (!cell.formula.empty()) target->SetFormula(cell.formula);
+            else target->SetValue(cell.value);
+        }
     } catch (const std::exception&) {
+        try {
+            region_->ClearContents();
+        } catch (const std::exception&) {
+        }
     }
 }
 

@@ -18,6 +18,14 @@ public:
     virtual void SetValue(const CellValue& value) = 0;
     // The first cell's value as its number format displays it.
     virtual std::string Text() const = 0;
+    // Whether the first cell holds a formula.
+    virtual bool HasFormula() const = 0;
+    // The first cell's formula ("=SUM(A1:A3)"), or its value as text when
+    // it has none.
+    virtual std::string Formula() const = 0;
+    // Sets every cell of the range: text beginning with "=" is a formula
+    // (computed at once), other text is entered as a value.
+    virtual void SetFormula(const std::string& formula) = 0;
 
     virtual int Row() const = 0;     // first row of the first area
     virtual int Column() const = 0;  // first column of the first area

@@ -65,6 +65,9 @@ public:
         (*cells_)[{row_, column_}] = value;
     }
     std::string Text() const override { return Shown(Value()); }
+    bool HasFormula() const override { return false; }
+    std::string Formula() const override { Unsupported("Range.Formula"); }
+    void SetFormula(const std::string&) override { Unsupported("Range.Formula"); }
     int Row() const override { return row_; }
     int Column() const override { return column_; }
     int Count() const override { return 1; }

@@ -177,4 +177,32 @@ bool WriteCell(pugi::xml_node c, const CellValue& value, const Names& names, Cel
     return hadFormula;
 }
 
+void WriteFormulaResult(pugi::xml_node c, const Names& names, const std::optional<CellValue>& value) {
+    RemoveChildren(c, names, {"v", "is"});
+    SetType(c, nullptr);
+    if (!value || value->IsEmpty()) return;
+    std::string text;
+    switch (value->kind()) {
+    case CellValue::Kind::Number:
+    case CellValue::Kind::Date: text = NumberText(value->AsNumber()); break;
+    case CellValue::Kind::Text: SetType(c, "str"); text = EscapeCellText(value->AsText()); break;
+    case CellValue::Kind::Boolean: SetType(c, "b"); text = value->AsBoolean() ? "1" : "0"; break;
+    case CellValue::Kind::Error: SetType(c, "e"); text = value->AsText(); break;
+    case CellValue::Kind::Empty: break;
+    }
+    pugi::xml_node f = names.Child(c, "f");
+    pugi::xml_node v = f ? c.insert_child_after(names("v").c_str(), f) : c.append_child(names("v").c_str());
+    v.text().set(text.c_str());
+}
+
+bool WriteFormula(pugi::xml_node c, const std::string& text, const Names& names) {
+    bool hadFormula = HasFormula(c, names);
+    RemoveChildren(c, names, {"f", "v", "is"});
+    c.remove_attribute("cm");
+    c.remove_attribute("vm");
+    SetType(c, nullptr);
+    c.prepend_child(names("f").c_str()).text().set(text.c_str());
+    return hadFormula;
+}
+
 }  // namespace dorvane::embedded::excel

@@ -4,6 +4,7 @@
 // strings, numbers, booleans, errors, dates (by number format or t="d"),
 // formulas (their cached value is read; writing replaces the formula).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ bool HasFormula(pugi::xml_node c, const Names& names);
 // whether a formula was removed.
 bool WriteCell(pugi::xml_node c, const dorvane::excel::CellValue& value, const Names& names,
                CellContext& context);
+
+// Stores a formula's result in the cell's <v> (after its <f>) with the
+// type it needs; nothing leaves the formula without a result.
+void WriteFormulaResult(pugi::xml_node c, const Names& names, const std::optional<dorvane::excel::CellValue>& value);
+// Makes the cell hold the formula `text` (without "=") and no result yet.
+// Returns whether a formula was replaced.
+bool WriteFormula(pugi::xml_node c, const std::string& text, const Names& names);
 
 // "2024-03-05T12:30:00" -> its 1900-system serial; nothing when malformed.
 std::optional<double> SerialFromIso(std::string_view text);

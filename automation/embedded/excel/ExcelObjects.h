@@ -142,6 +142,9 @@ public:
     x::CellValue ReadValue(int row, int column) const;
     std::string DisplayText(int row, int column) const;
     void WriteValue(const std::vector<CellArea>& areas, const x::CellValue& value);
+    bool HasFormula(int row, int column) const;
+    std::string FormulaText(int row, int column) const;  // without "="; empty when none
+    void WriteFormula(const std::vector<CellArea>& areas, const std::string& text);
     void Clear(const std::vector<CellArea>& areas);
     void Copy(const std::vector<CellArea>& areas) const;
     void AutoFit(const std::vector<CellArea>& areas);
@@ -167,6 +170,9 @@ public:
     x::CellValue Value() const override;
     void SetValue(const x::CellValue& value) override;
     std::string Text() const override;
+    bool HasFormula() const override;
+    std::string Formula() const override;
+    void SetFormula(const std::string& formula) override;
     int Row() const override { return areas_.front().top; }
     int Column() const override { return areas_.front().left; }
     int Count() const override;

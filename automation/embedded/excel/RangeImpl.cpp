@@ -2,6 +2,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/embedded/excel/ExcelObjects.h"
+#include "platform/TextNumber.h"
 
 namespace dorvane::embedded::excel {
 
@@ -12,6 +13,32 @@ constexpr long long kMaxEnumeratedCells = 4 << 20;
 x::CellValue RangeImpl::Value() const { return sheet_->ReadValue(areas_.front().top, areas_.front().left); }
 
 void RangeImpl::SetValue(const x::CellValue& value) { sheet_->WriteValue(areas_, value); }
+
+bool RangeImpl::HasFormula() const { return sheet_->HasFormula(areas_.front().top, areas_.front().left); }
+
+std::string RangeImpl::Formula() const {
+    const int row = areas_.front().top, column = areas_.front().left;
+    if (sheet_->HasFormula(row, column)) return "=" + sheet_->FormulaText(row, column);
+    x::CellValue value = sheet_->ReadValue(row, column);
+    switch (value.kind()) {
+    case x::CellValue::Kind::Empty: return {};
+    case x::CellValue::Kind::Number:
+    case x::CellValue::Kind::Date: return NumberText(value.AsNumber());
+    case x::CellValue::Kind::Boolean: return value.AsBoolean() ? "TRUE" : "FALSE";
+    default: return value.AsText();
+    }
+}
+
+void RangeImpl::SetFormula(const std::string& formula) {
+    if (formula.size() > 1 && formula.front() == '=') {
+        sheet_->WriteFormula(areas_, formula.substr(1));
+        return;
+    }
+    if (formula.empty()) sheet_->WriteValue(areas_, {});
+    else if (auto number = platform::ParseNumber(formula)) sheet_->WriteValue(areas_, x::CellValue::Number(*number));
+    else if (formula == "TRUE" || formula == "FALSE") sheet_->WriteValue(areas_, x::CellValue::Boolean(formula == "TRUE"));
+    else sheet_->WriteValue(areas_, x::CellValue::Text(formula));
+}
 
 std::string RangeImpl::Text() const { return sheet_->DisplayText(areas_.front().top, areas_.front().left); }
 

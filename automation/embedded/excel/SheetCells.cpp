@@ -7,6 +7,7 @@
 #include "automation/AutomationError.h"
 #include "automation/embedded/excel/ExcelObjects.h"
 #include "automation/embedded/excel/FormulaShift.h"
+#include "automation/embedded/excel/WorkbookCalculation.h"
 #include "platform/Clipboard.h"
 
 namespace dorvane::embedded::excel {
@@ -161,6 +162,40 @@ void SheetImpl::WriteValue(const std::vector<CellArea>& areas, const x::CellValu
     }
     grid.Touch();
     document.CellsChanged(formulaRemoved);
+    document.Calculation().CellsChanged(index_, areas);
+    book->Changed();
+}
+
+bool SheetImpl::HasFormula(int row, int column) const {
+    const WorksheetXml& grid = Grid("Range.HasFormula");
+    return excel::HasFormula(grid.Find(row, column), grid.names());
+}
+
+std::string SheetImpl::FormulaText(int row, int column) const {
+    return Book("Range.Formula")->Document("Range.Formula").Calculation().FormulaText(index_, row, column);
+}
+
+void SheetImpl::WriteFormula(const std::vector<CellArea>& areas, const std::string& text) {
+    WorksheetXml& grid = Grid("Range.Formula");
+    if (CellCount(areas) > kMaxCellsAtOnce) throw AutomationError("Range.Formula", "too many cells to set at once");
+    for (const auto& area : areas)
+        if (grid.MeetsMultiCellArrayFormula(area))
+            throw AutomationError("Range.Formula", "cannot change part of an array formula");
+    auto book = Book("Range.Formula");
+    WorkbookDocument& document = book->Document("Range.Formula");
+    bool formulaReplaced = false;
+    for (const auto& area : areas)
+        for (int r = area.top; r <= area.bottom; ++r)
+            for (int col = area.left; col <= area.right; ++col) {
+                pugi::xml_node c = grid.Ensure(r, col);
+                ReleaseSharedFormula(grid, c);
+                // Each cell gets the formula as moved from the first cell.
+                std::string moved = ShiftFormula(text, r - areas.front().top, col - areas.front().left);
+                formulaReplaced |= excel::WriteFormula(c, moved, grid.names());
+            }
+    grid.Touch();
+    document.CellsChanged(formulaReplaced);
+    document.Calculation().CellsChanged(index_, areas);
     book->Changed();
 }
 
@@ -183,12 +218,13 @@ void SheetImpl::Clear(const std::vector<CellArea>& areas) {
         // A formatted cell keeps its format; a plain one goes.
         if (CellStyle(c) != 0) formulaRemoved |= WriteCell(c, {}, grid.names(), document.Context());
         else {
-            formulaRemoved |= HasFormula(c, grid.names());
+            formulaRemoved |= excel::HasFormula(c, grid.names());
             grid.Remove(r, col);
         }
     }
     grid.Touch();
     document.CellsChanged(formulaRemoved);
+    document.Calculation().CellsChanged(index_, areas);
     book->Changed();
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "automation/AutomationError.h"
+#include "automation/embedded/excel/WorkbookCalculation.h"
 
 namespace dorvane::embedded::excel {
 
@@ -248,6 +249,26 @@ void WorkbookDocument::EnsureStyles() {
     AddContentType(part, "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml");
     styles_ = std::make_unique<Styles>(*package_, part);
     context_.styles = styles_.get();
+}
+
+WorkbookDocument::WorkbookDocument() = default;
+WorkbookDocument::~WorkbookDocument() = default;
+
+WorkbookCalculation& WorkbookDocument::Calculation() {
+    if (!calculation_) calculation_ = std::make_unique<WorkbookCalculation>(*this);
+    return *calculation_;
+}
+
+std::vector<DefinedName> WorkbookDocument::DefinedNames() {
+    std::vector<DefinedName> list;
+    if (!package_ || workbookPart_.empty()) return list;
+    pugi::xml_node definedNames = names_.Child(WorkbookRoot(), "definedNames");
+    for (pugi::xml_node node = definedNames.first_child(); node; node = node.next_sibling()) {
+        if (!names_.Is(node, "definedName")) continue;
+        pugi::xml_attribute local = node.attribute("localSheetId");
+        list.push_back({node.attribute("name").value(), local ? local.as_int(-1) : -1, node.text().get()});
+    }
+    return list;
 }
 
 void WorkbookDocument::SaveAs(const fs::path& file) { package_->SaveAs(file); }

@@ -16,12 +16,22 @@
 
 namespace dorvane::embedded::excel {
 
+class WorkbookCalculation;
+
 struct SheetEntry {
     std::string name;
     bool worksheet = true;  // false for chart and dialog sheets
     bool hidden = false;
     std::string part;
     std::unique_ptr<WorksheetXml> cells;  // worksheets only
+};
+
+// A defined name: its formula ("Sheet1!$A$1:$B$4"), for the whole
+// workbook (sheet -1) or one sheet (its position).
+struct DefinedName {
+    std::string name;
+    int sheet = -1;
+    std::string formula;
 };
 
 class WorkbookDocument {
@@ -41,6 +51,11 @@ public:
     CellContext& Context() { return context_; }
     const Styles& styles() const { return *styles_; }
     bool Date1904() const { return context_.date1904; }
+    std::vector<DefinedName> DefinedNames();
+    // The workbook's formulas: computed where they have no result, and
+    // again when cells they depend on change.
+    WorkbookCalculation& Calculation();
+    ~WorkbookDocument();
 
     bool PrecisionAsDisplayed() const;
     void SetPrecisionAsDisplayedFlag(bool on);
@@ -54,7 +69,7 @@ public:
     void SaveAs(const std::filesystem::path& file);
 
 private:
-    WorkbookDocument() = default;
+    WorkbookDocument();
     void Load(const std::string& member);
     std::string FindPart(const std::string& name) const;
     void ReadRelationships(const std::string& member);
@@ -79,6 +94,7 @@ private:
     std::unique_ptr<Styles> styles_;
     CellContext context_;
     int activeTab_ = 0;
+    std::unique_ptr<WorkbookCalculation> calculation_;
     bool calcOnLoadSet_ = false;
     bool calcChainRemoved_ = false;
 };

@@ -7,6 +7,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/embedded/excel/ExcelObjects.h"
+#include "automation/embedded/excel/WorkbookCalculation.h"
 #include "automation/embedded/excel/XlsImport.h"
 #include "platform/Paths.h"
 
@@ -70,8 +71,13 @@ std::unique_ptr<WorkbookDocument> OpenWorkbookFile(const fs::path& file, bool& f
     const std::string name = file.string();
     fromXls = false;
     if (bytes.size() >= 4 && (std::memcmp(bytes.data(), kZipMagic, 4) == 0 ||
-                              std::memcmp(bytes.data(), kEmptyZipMagic, 4) == 0))
-        return WorkbookDocument::Open(file, kMember);
+                              std::memcmp(bytes.data(), kEmptyZipMagic, 4) == 0)) {
+        auto document = WorkbookDocument::Open(file, kMember);
+        // As a spreadsheet program does on opening: formulas stored
+        // without a result get one.
+        document->Calculation().ComputeMissing();
+        return document;
+    }
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), kCompoundFileMagic, 8) == 0) {
         if (HasStream(bytes, u"EncryptedPackage"))
             throw AutomationError(kMember, name + ": the workbook is password-protected (encrypted); "
