@@ -81,6 +81,7 @@ private:
     bool SameType(const FormulaValue& cell) const { return cell.kind == operand_.kind; }
 
     bool Equal(const FormulaValue& cell) const {
+        if (operand_.kind == Kind::Error) return cell.kind == Kind::Error && cell.text == operand_.text;
         if (cell.Fails()) return false;
         switch (operand_.kind) {
         case Kind::Number: {
@@ -180,8 +181,9 @@ FormulaValue SumIf(const FormulaArguments& arguments, FormulaEvaluator& ev) {
     if (rangeValue.Fails()) return rangeValue;
     auto range = OneArea(rangeValue);
     if (!range) return FormulaValue::Error("#VALUE!");
+    // An error as the criterion picks the cells holding that error.
     FormulaValue criterionValue = ev.Single(*arguments[1]);
-    if (criterionValue.Fails()) return criterionValue;
+    if (criterionValue.kind == Kind::None) return criterionValue;
     Criterion criterion(criterionValue);
     auto sum = range;
     if (arguments.size() == 3 && arguments[2]->kind != FormulaNode::Kind::Missing) {
@@ -217,6 +219,13 @@ FormulaValue SumProduct(const FormulaArguments& arguments, FormulaEvaluator& ev)
     }
     for (const Array& a : arrays)
         if (a.rows != arrays[0].rows || a.columns != arrays[0].columns) return FormulaValue::Error("#VALUE!");
+    // Single values multiply as numbers: a text or logical value there is
+    // #VALUE! (inside arrays such entries count as 0).
+    if (arrays[0].values.size() == 1)
+        for (Array& a : arrays) {
+            FormulaValue& v = a.values[0];
+            if (v.kind == Kind::Text || v.kind == Kind::Boolean) return FormulaValue::Error("#VALUE!");
+        }
     double total = 0;
     for (std::size_t i = 0; i < arrays[0].values.size(); ++i) {
         double product = 1;

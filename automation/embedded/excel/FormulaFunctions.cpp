@@ -1,5 +1,5 @@
 // SUM, AVERAGE, MIN, MAX, COUNT, COUNTA, ROUND, ROUNDUP, ROUNDDOWN, ABS,
-// INT, MOD, IF, AND, OR, NOT and IFERROR, with Excel's rules for what
+// INT, MOD, IF, AND, OR, NOT, IFERROR, TRUE and FALSE, with Excel's rules for what
 // their arguments count: in a range, only numbers (and, for AND and OR,
 // logical values) count and texts are left out; a value given directly is
 // converted (TRUE is 1, "3" is 3, "a" is #VALUE!).
@@ -183,6 +183,8 @@ const std::map<std::string_view, Function>& Functions() {
         {"OR", [](const Arguments& a, FormulaEvaluator& ev) { return Logical(a, ev, false); }},
         {"NOT", Not},
         {"IFERROR", IfError},
+        {"TRUE", [](const Arguments& a, FormulaEvaluator&) { return a.empty() ? FormulaValue::Boolean(true) : FormulaValue::None(); }},
+        {"FALSE", [](const Arguments& a, FormulaEvaluator&) { return a.empty() ? FormulaValue::Boolean(false) : FormulaValue::None(); }},
         {"SUMIF", SumIf},
         {"SUMPRODUCT", SumProduct},
     };
