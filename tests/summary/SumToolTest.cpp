@@ -106,6 +106,31 @@ TEST_F(SumTool, DataErrorNamesRowAndColumnAndSavesNothing) {
     EXPECT_EQ(platform::ReadFile(ws.ResultFile()), before);
 }
 
+TEST_F(SumTool, FormulasWithoutStoredResultsAreAddedAsComputed) {
+    ws.Source("c.xlsx", {{"x"}, {"y", {{"A1", CellValue(), "", "B1*2+SUM(B2:B3)"}, {"B1", CellValue::Number(1)}, {"B2", CellValue::Number(3)}}}});
+    auto output = ws.Dir() / "out.xlsx";
+
+    auto run = RunTool(scratch, {ws.ResultFile().string(), "--sheet", "数据", "--range", "A1:B1", "-o", output.string()});
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(SavedValue(output, "A1"), CellValue::Number(1 + 10 + (2 + 3)));
+    EXPECT_EQ(SavedValue(output, "B1"), CellValue::Number(2 + 20 + 1));
+}
+
+// A region taking in the header row stops at the header's text; nothing is
+// saved and the result workbook keeps its header.
+TEST_F(SumTool, HeaderSelectedByMistakeStopsAndSurvives) {
+    ws.Result({{"封面"}, {"数据", {{"A1", CellValue::Text("项目")}, {"A2", CellValue::Number(7)}}}});
+    ws.Source("c.xlsx", {{"x"}, {"y", {{"A1", CellValue::Text("项目")}}}});
+
+    auto run = RunTool(scratch, {ws.ResultFile().string(), "--sheet", "数据", "--range", "A1:B3"});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("第1行第1列"), std::string::npos) << run.err;
+    EXPECT_EQ(SavedValue(ws.ResultFile(), "A1"), CellValue::Text("项目"));
+    EXPECT_EQ(SavedValue(ws.ResultFile(), "A2"), CellValue::Number(7));
+}
+
 TEST_F(SumTool, BadArgumentsEndWithStatusTwo) {
     const std::string result = ws.ResultFile().string();
     const std::vector<std::vector<std::string>> bad = {

@@ -140,7 +140,7 @@ TEST(SummationCorpus, DamagedAndEncryptedSourcesAreNamed) {
         EXPECT_EQ(result.outcome, SumOutcome::SourceUnreadable) << corpus;
         ASSERT_EQ(ws.port.messages.size(), 1u) << corpus;
         EXPECT_NE(ws.port.messages[0].text.find(name), std::string::npos) << corpus;
-        EXPECT_TRUE(ws.Value("S", "A1").IsEmpty()) << corpus;
+        EXPECT_EQ(ws.Value("S", "A1"), CellValue::Number(1)) << corpus << ": the region as it was";
         EXPECT_EQ(ws.app->Workbooks()->Count(), 1) << corpus;
     }
 }

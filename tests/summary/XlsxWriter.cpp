@@ -57,6 +57,7 @@ std::string CellXml(const FixtureCell& cell, StyleTable& styles) {
     using Kind = excel::CellValue::Kind;
     std::string head = "<c r=\"" + cell.address + "\"";
     if (int s = styles.Index(cell)) head += " s=\"" + std::to_string(s) + "\"";
+    if (!cell.formula.empty()) return head + "><f>" + XmlEscape(cell.formula) + "</f></c>";
     const auto& v = cell.value;
     switch (v.kind()) {
     case Kind::Empty: return head + "/>";

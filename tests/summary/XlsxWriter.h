@@ -15,6 +15,7 @@ struct FixtureCell {
     std::string address;         // "B2"
     excel::CellValue value;      // Number, Text, Boolean, Error or Date
     std::string numberFormat{};  // e.g. "0.0"; empty: General (dates: yyyy-mm-dd)
+    std::string formula{};       // "SUM(A1:A2)": a formula stored without its result
 };
 
 struct FixtureSheet {
