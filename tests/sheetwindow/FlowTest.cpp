@@ -127,7 +127,8 @@ TEST_F(FlowTest, DataErrorOpensTheSourceInItsWindowAtTheCell) {
 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].contains(QString::fromUtf8("第5行第2列"))) << messages[0].toStdString();
-    EXPECT_EQ(Shown(*window.Grid, 2, 2), "") << "no partial sums stay";
+    EXPECT_EQ(Shown(*window.Grid, 2, 2), "0") << "no partial sums stay: the region holds what it held";
+    EXPECT_EQ(Shown(*window.Grid, 5, 2), "0");
     auto windows = shell->WorkbookWindows().Windows();
     ASSERT_EQ(windows.size(), 2u);
     WorkbookWindow* source = windows.back();
