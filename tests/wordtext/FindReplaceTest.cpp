@@ -135,3 +135,18 @@ TEST(FindReplace, RefusesABadReplacementBeforeChangingAnything) {
                  std::invalid_argument);
     EXPECT_EQ(BodyText(*f), "a1 a\r\r");
 }
+
+TEST(FindReplace, SearchesSeeEquationsAndDeletionsButReplacementsLeaveThem) {
+    auto f = Parse(R"(<w:p><w:r><w:t xml:space="preserve">收入 1234.5 </w:t></w:r>
+        <w:del w:id="1" w:author="a"><w:r><w:delText xml:space="preserve">旧值 5678.9 </w:delText></w:r></w:del>
+        <m:oMath><m:r><m:t>y=2345.6x</m:t></m:r></m:oMath></w:p>
+        <w:tbl><w:tr><w:tc><w:p><w:del w:id="2" w:author="a"><w:r><w:delText>9876.5</w:delText></w:r></w:del></w:p></w:tc></w:tr></w:tbl><w:p/>)");
+    EXPECT_TRUE(FindFirst(Whole(*f), SearchPattern("旧值", {})));
+    EXPECT_TRUE(FindFirst(Whole(*f), SearchPattern("y=", {})));
+    EXPECT_EQ(ReplaceAllIn(*f, "旧值", "新值"), 0);
+    EXPECT_EQ(ReplaceAllIn(*f, " ", ""), 2);  // the two of "收入 1234.5 "
+    EXPECT_EQ(f->BodyXml().find("新值"), std::string::npos);
+    AddSeparators(*f);
+    EXPECT_EQ(BodyText(*f), "收入1,234.5旧值 5678.9 y=2345.6x\r9876.5\r\r");
+    EXPECT_NE(f->BodyXml().find("<w:delText xml:space=\"preserve\">旧值 5678.9 </w:delText>"), std::string::npos);
+}

@@ -47,7 +47,8 @@ std::unique_ptr<Fixture> Parse(const std::string& bodyXml, const std::string& pr
     const std::string p = prefix.empty() ? "" : prefix + ":";
     const std::string xmlns = prefix.empty() ? "xmlns" : "xmlns:" + prefix;
     const std::string xml = "<" + p + "document " + xmlns + "=\"" + std::string(kWordNamespace) +
-                            "\" xmlns:mc=\"" + std::string(kMarkupCompatibilityNamespace) + "\"><" + p +
+                            "\" xmlns:mc=\"" + std::string(kMarkupCompatibilityNamespace) +
+                            "\" xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"><" + p +
                             "body>" + bodyXml + "</" + p + "body></" + p + "document>";
     auto f = std::make_unique<Fixture>();
     const auto result = f->doc.load_string(xml.c_str(), pugi::parse_default | pugi::parse_ws_pcdata_single);

@@ -21,7 +21,7 @@ TEST(ParagraphText, ReadsRunsAndSpecialCharactersLikeRangeText) {
     EXPECT_EQ(t.PieceAt(11).kind, PieceKind::Mark);
 }
 
-TEST(ParagraphText, IncludesWrappedRunsButNotDeletedTextOrFieldCodes) {
+TEST(ParagraphText, IncludesWrappedRunsAndDeletedTextButNotFieldCodes) {
     auto f = Parse(R"(<w:p>
         <w:hyperlink r:id="x" xmlns:r="urn:r"><w:r><w:t>link </w:t></w:r></w:hyperlink>
         <w:ins w:id="1"><w:r><w:t>new </w:t></w:r></w:ins>
@@ -38,7 +38,51 @@ TEST(ParagraphText, IncludesWrappedRunsButNotDeletedTextOrFieldCodes) {
         <w:r><w:t>shown</w:t></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r>
         <w:r><w:t xml:space="preserve"> end</w:t></w:r>
         <w:r><w:ruby><w:rt><w:r><w:t>hàn</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>汉</w:t></w:r></w:rubyBase></w:ruby></w:r></w:p>)");
-    EXPECT_EQ(TextOf(f->Paragraphs()[0]), "link new tag sdt 7shown end汉\r");
+    EXPECT_EQ(TextOf(f->Paragraphs()[0]), "link new old tag sdt 7shown end汉\r");
+}
+
+TEST(ParagraphText, TrackedDeletionsReadAsWordShowsThemAndAreNotEditable) {
+    // A deleted word, a moved-away word, and a deleted field whose code is
+    // deleted too: its result shows, its code does not.
+    auto f = Parse(R"(<w:p><w:r><w:t xml:space="preserve">年末 </w:t></w:r>
+        <w:del w:id="1" w:author="a"><w:r><w:delText xml:space="preserve">1234.5 </w:delText></w:r></w:del>
+        <w:ins w:id="2" w:author="a"><w:r><w:t xml:space="preserve">2345.6 </w:t></w:r></w:ins>
+        <w:moveFrom w:id="3" w:author="a"><w:r><w:t>旧</w:t></w:r></w:moveFrom>
+        <w:del w:id="4" w:author="a"><w:r><w:fldChar w:fldCharType="begin"/></w:r>
+          <w:r><w:delInstrText> PAGE </w:delInstrText></w:r><w:r><w:fldChar w:fldCharType="separate"/></w:r>
+          <w:r><w:delText>9</w:delText></w:r><w:r><w:fldChar w:fldCharType="end"/></w:r></w:del></w:p>)");
+    const ParagraphText t(f->Paragraphs()[0]);
+    EXPECT_EQ(t.Text(), "年末 1234.5 2345.6 旧9\r");
+    EXPECT_TRUE(t.PieceAt(0).Editable());
+    EXPECT_TRUE(t.PieceAt(3).deleted);
+    EXPECT_FALSE(t.PieceAt(3).Editable());
+    EXPECT_TRUE(t.PieceAt(10).Editable());  // inserted text may be rewritten
+    EXPECT_FALSE(t.PieceAt(17).Editable());  // moved away
+    EXPECT_FALSE(t.PieceAt(18).Editable());  // the deleted field's result
+    EXPECT_TRUE(t.EditableSpan(10, 17));
+    EXPECT_FALSE(t.EditableSpan(2, 4));
+}
+
+TEST(ParagraphText, EquationsGiveTheirCharactersAndAreNotEditable) {
+    auto f = Parse(R"(<w:p><w:r><w:t xml:space="preserve">其中 </w:t></w:r>
+        <m:oMath><m:f><m:fPr><m:ctrlPr><w:rPr><w:i/></w:rPr></m:ctrlPr></m:fPr>
+          <m:num><m:r><m:t>a</m:t></m:r></m:num><m:den><m:r><w:rPr><w:rFonts w:ascii="Cambria Math"/></w:rPr><m:t>1234</m:t></m:r></m:den></m:f>
+          <w:del w:id="1" w:author="a"><m:r><m:t>+b</m:t></m:r></w:del></m:oMath>
+        <w:r><w:t>，</w:t></w:r></w:p>
+        <w:p><m:oMathPara><m:oMathParaPr><m:jc m:val="center"/></m:oMathParaPr>
+          <m:oMath><m:sSup><m:e><m:r><m:t>x</m:t></m:r></m:e><m:sup><m:r><m:t>2</m:t></m:r></m:sup></m:sSup></m:oMath></m:oMathPara></w:p>
+        <w:p><m:oMath><m:f><m:num/><m:den/></m:f></m:oMath></w:p>)");
+    const auto paragraphs = f->Paragraphs();
+    const ParagraphText inLine(paragraphs[0]);
+    EXPECT_EQ(inLine.Text(), "其中 a1234+b，\r");
+    EXPECT_EQ(inLine.PieceAt(3).kind, PieceKind::Math);
+    EXPECT_FALSE(inLine.PieceAt(3).Editable());
+    EXPECT_EQ(inLine.PieceAt(3).run.name(), std::string("m:oMath"));
+    EXPECT_FALSE(inLine.PieceAt(9).Editable());  // deleted inside the equation
+    EXPECT_TRUE(inLine.PieceAt(10).Editable());
+    EXPECT_EQ(TextOf(paragraphs[1]), "x2\r");
+    // Empty placeholders only: the equation still shows, as one character.
+    EXPECT_EQ(TextOf(paragraphs[2]), "\x01\r");
 }
 
 TEST(ParagraphText, CountsObjectsOnceAndSkipsTheirTextBoxes) {

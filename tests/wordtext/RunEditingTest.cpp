@@ -157,3 +157,27 @@ TEST(RunEditing, NewElementsUseTheDocumentsPrefix) {
     ReplaceSpan(p, 1, 1, "\t");
     EXPECT_EQ(f->BodyXml(), "<x:p><x:r><x:t>a</x:t></x:r><x:r><x:tab/></x:r><x:r><x:t>b</x:t></x:r></x:p>");
 }
+
+TEST(RunEditing, EquationsAndDeletedTextAreNeverRewrittenNorSplit) {
+    auto f = Parse(R"(<w:p><w:r><w:t>ab</w:t></w:r>
+        <m:oMath><m:r><m:t>xy</m:t></m:r></m:oMath>
+        <w:del w:id="1" w:author="a"><w:r><w:delText>cd</w:delText></w:r></w:del></w:p>)");
+    pugi::xml_node p = f->Paragraphs()[0];
+    ASSERT_EQ(TextOf(p), "abxycd\r");
+    const std::string before = f->BodyXml();
+    EXPECT_THROW(ReplaceSpan(p, 1, 3, ""), std::invalid_argument);
+    EXPECT_THROW(ReplaceSpan(p, 4, 5, "z"), std::invalid_argument);
+    EXPECT_FALSE(SplitRunsAt(p, 3));  // inside the equation
+    EXPECT_EQ(f->BodyXml(), before);
+    // Runs of a span reaching into the equation: only the Word runs.
+    const auto runs = RunsInSpan(p, 1, 4);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(TextOf(p), "abxycd\r");
+
+    // New text after deleted text is not marked deleted.
+    ReplaceSpan(p, 6, 6, "!");
+    EXPECT_EQ(TextOf(p), "abxycd!\r");
+    const ParagraphText t(p);
+    EXPECT_TRUE(t.PieceAt(6).Editable());
+    EXPECT_EQ(p.child("w:del").select_nodes(".//w:r").size(), 1u);
+}

@@ -314,8 +314,14 @@ void SetParagraphProp(DocumentData& doc, pugi::xml_node paragraph, ParaProp prop
             break;
         case ParaProp::BeforeAuto: SetFlag(para, "spacing", "beforeAutospacing", value != 0); break;
         case ParaProp::AfterAuto: SetFlag(para, "spacing", "afterAutospacing", value != 0); break;
-        case ParaProp::LinesBefore: para.Set("spacing", "beforeLines", nullptr, ToHundredths(value)); break;
-        case ParaProp::LinesAfter: para.Set("spacing", "afterLines", nullptr, ToHundredths(value)); break;
+        case ParaProp::LinesBefore:
+            para.Set("spacing", "beforeLines", nullptr, ToHundredths(value));
+            if (para.Flag("spacing", "beforeAutospacing")) SetFlag(para, "spacing", "beforeAutospacing", false);
+            break;
+        case ParaProp::LinesAfter:
+            para.Set("spacing", "afterLines", nullptr, ToHundredths(value));
+            if (para.Flag("spacing", "afterAutospacing")) SetFlag(para, "spacing", "afterAutospacing", false);
+            break;
         case ParaProp::LineRule: SetLineRule(para, static_cast<int>(value)); break;
         case ParaProp::LineSpacing: SetLineSpacing(para, value); break;
         case ParaProp::WordWrap: SetWordWrap(para, value != 0); break;

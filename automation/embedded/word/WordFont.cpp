@@ -225,7 +225,8 @@ private:
             std::size_t to = std::min(win.to, text.ContentLength());
             pugi::xml_node last;
             for (const auto& piece : text.Pieces()) {
-                if (piece.kind == wordtext::PieceKind::Mark || !piece.run) continue;
+                if (piece.kind == wordtext::PieceKind::Mark || piece.kind == wordtext::PieceKind::Math || !piece.run)
+                    continue;
                 bool inside = piece.start < to && piece.end() > from;
                 if (!inside || piece.run == last) continue;
                 out.push_back({piece.run, false});

@@ -71,9 +71,12 @@ std::vector<Candidate> MatchesIn(const ParagraphSpan& span, const SearchPattern&
 }
 
 // Replaces [start, end) of the paragraph's text; a span that ends with
-// the mark deletes it. False when the mark cannot be deleted.
+// the mark deletes it. False when the mark cannot be deleted or the span
+// holds an equation or text marked deleted.
 bool Apply(pugi::xml_node paragraph, const Candidate& c) {
     const ParagraphText pt(paragraph);
+    // Equations and text marked deleted are found but never rewritten.
+    if (!pt.EditableSpan(c.start, std::min(c.end, pt.ContentLength()))) return false;
     if (c.end < pt.Length()) {
         ReplaceSpan(paragraph, c.start, c.end, c.replacement);
         return true;

@@ -15,7 +15,9 @@
 // (JoinWithNextParagraph); a section-break mark is removed as in
 // RemoveSectionBreak. A mark that cannot be deleted (the last paragraph of
 // a cell or of the body, a paragraph before a table) is left alone: that
-// match is neither replaced nor counted.
+// match is neither replaced nor counted. So is a match that takes in part
+// of an equation or text marked deleted: searches see them, replacements
+// leave them as they are.
 
 #include <cstddef>
 #include <limits>

@@ -16,9 +16,8 @@ namespace {
 
 // Word elements under a paragraph that hold no text of the paragraph.
 bool IsSkippedContainer(std::string_view name) {
-    static constexpr std::string_view kSkipped[] = {"pPr",   "del",         "moveFrom",   "sdtPr",
-                                                    "sdtEndPr", "customXmlPr", "smartTagPr", "fldData",
-                                                    "rPr"};
+    static constexpr std::string_view kSkipped[] = {"pPr",        "sdtPr",      "sdtEndPr", "customXmlPr",
+                                                    "smartTagPr", "fldData",    "rPr"};
     return std::find(std::begin(kSkipped), std::end(kSkipped), name) != std::end(kSkipped);
 }
 
@@ -37,6 +36,28 @@ pugi::xml_node ChosenBranch(pugi::xml_node alternate) {
     }
     return {};
 }
+
+bool IsMathNamespace(std::string_view uri) {
+    return uri == "http://schemas.openxmlformats.org/officeDocument/2006/math" ||
+           uri == "http://purl.oclc.org/ooxml/officeDocument/math";
+}
+
+bool IsMath(pugi::xml_node node) {
+    return node.type() == pugi::node_element && IsMathNamespace(NamespaceOf(node));
+}
+
+// An equation standing in a paragraph's content (checked by name first:
+// most elements there are runs).
+bool IsEquation(pugi::xml_node node) {
+    const std::string_view name = LocalName(node);
+    return (name == "oMath" || name == "oMathPara") && IsMath(node);
+}
+
+// Containers of tracked changes that mark their content deleted.
+bool IsDeletion(std::string_view name) { return name == "del" || name == "moveFrom"; }
+
+// Property elements of an equation's structures (m:fPr, m:ctrlPr...).
+bool IsMathProperties(std::string_view name) { return name.size() > 2 && name.ends_with("Pr"); }
 
 bool IsBlock(pugi::xml_node node) {
     if (node.type() != pugi::node_element) return false;
@@ -138,12 +159,71 @@ private:
                     Into(c, [&] { Into(branch, [&] { Container(branch); }); });
                 continue;
             }
-            if (!scope_->IsWordBelow(c)) continue;
+            if (!scope_->IsWordBelow(c)) {
+                if (IsEquation(c)) Into(c, [&] { Equation(c); });
+                continue;
+            }
             const std::string_view name = LocalName(c);
             if (name == "r") {
                 Into(c, [&] { Run(c); });
+            } else if (IsDeletion(name)) {
+                Deleted([&] { Into(c, [&] { Container(c); }); });
             } else if (!IsSkippedContainer(name)) {
                 Into(c, [&] { Container(c); });
+            }
+        }
+    }
+
+    template <typename Walk>
+    void Deleted(Walk&& walk) {
+        ++deleted_;
+        walk();
+        --deleted_;
+    }
+
+    // An equation reads as the characters of its runs; one that holds
+    // none (empty placeholders) still shows, as one character.
+    void Equation(pugi::xml_node equation) {
+        const std::size_t before = t_.pieces_.size();
+        equation_ = equation;
+        MathContainer(equation);
+        equation_ = {};
+        if (t_.pieces_.size() == before) Add(PieceKind::Math, equation, equation, "\x01");
+    }
+
+    void MathContainer(pugi::xml_node parent) {
+        for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            const std::string_view name = LocalName(c);
+            if (scope_->IsWordBelow(c)) {
+                if (name == "r") {
+                    Into(c, [&] { MathRun(c); });
+                } else if (IsDeletion(name)) {
+                    Deleted([&] { Into(c, [&] { MathContainer(c); }); });
+                } else if (name == "ins" || name == "moveTo" || name == "sdt" || name == "sdtContent" ||
+                           name == "smartTag" || name == "customXml" || name == "hyperlink") {
+                    Into(c, [&] { MathContainer(c); });
+                }
+            } else if (IsMath(c)) {
+                if (name == "r") {
+                    Into(c, [&] { MathRun(c); });
+                } else if (!IsMathProperties(name)) {
+                    Into(c, [&] { MathContainer(c); });
+                }
+            }
+        }
+    }
+
+    // A run of an equation (m:r, or a w:r inside one): its m:t text and
+    // whatever Word run content it holds.
+    void MathRun(pugi::xml_node run) {
+        for (pugi::xml_node c = run.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element) continue;
+            const std::string_view name = LocalName(c);
+            if (name == "t" && IsMath(c)) {
+                Add(PieceKind::Math, equation_, c, c.text().get());
+            } else if (scope_->IsWordBelow(c)) {
+                RunChild(equation_, c, name);
             }
         }
     }
@@ -158,6 +238,10 @@ private:
         if (name == "t") {
             // The common case, read without copying the text.
             if (scope_->IsWordBelow(c)) Add(PieceKind::Text, run, c, c.text().get());
+            return;
+        }
+        if (name == "delText") {
+            if (scope_->IsWordBelow(c)) Deleted([&] { Add(PieceKind::Text, run, c, c.text().get()); });
             return;
         }
         if (name == "fldChar") {
@@ -196,9 +280,10 @@ private:
         Piece piece;
         piece.start = t_.length_;
         piece.length = Utf16Length(text);
-        piece.kind = kind;
+        piece.kind = equation_ ? PieceKind::Math : kind;
         piece.run = run;
         piece.node = node;
+        piece.deleted = deleted_ > 0;
         t_.byteStarts_.push_back(t_.text_.size());
         t_.pieces_.push_back(piece);
         t_.text_ += text;
@@ -208,6 +293,8 @@ private:
     ParagraphText& t_;
     NamespaceScope* scope_;
     std::vector<bool> fields_;  // open fields; true while in the code part
+    int deleted_ = 0;           // depth of w:del / w:moveFrom around the walk
+    pugi::xml_node equation_;   // the equation being read, if any
 };
 
 ParagraphText::ParagraphText(pugi::xml_node paragraph) : paragraph_(paragraph) {
@@ -221,6 +308,16 @@ std::size_t ParagraphText::PieceIndexAt(std::size_t offset) const {
     auto it = std::upper_bound(pieces_.begin(), pieces_.end(), offset,
                                [](std::size_t o, const Piece& p) { return o < p.start; });
     return static_cast<std::size_t>(it - pieces_.begin()) - 1;
+}
+
+bool ParagraphText::EditableSpan(std::size_t from, std::size_t to) const {
+    if (from >= to) return true;
+    for (std::size_t i = PieceIndexAt(std::min(from, length_ - 1)); i < pieces_.size(); ++i) {
+        const Piece& piece = pieces_[i];
+        if (piece.start >= to) break;
+        if (piece.end() > from && !piece.Editable()) return false;
+    }
+    return true;
 }
 
 std::size_t ParagraphText::Utf8Offset(std::size_t offset) const {

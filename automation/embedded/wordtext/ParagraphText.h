@@ -6,6 +6,11 @@
 // What counts, in document order:
 // - w:t text of runs, also inside w:hyperlink, w:ins, w:moveTo, w:smartTag,
 //   w:customXml, inline w:sdt content and w:fldSimple (its result runs);
+// - text marked deleted (w:delText, runs inside w:del or w:moveFrom), as
+//   Word's default view shows revisions: the text reads with deletions and
+//   insertions both in it;
+// - an equation (m:oMath, also inside m:oMathPara): the characters of its
+//   runs (m:t), or one character, char 1, when it holds none;
 // - w:tab and w:ptab -> "\t"; w:br -> "\v" (11), type page -> "\f" (12),
 //   type column -> char 14; w:cr -> "\v"; w:noBreakHyphen -> char 30;
 //   w:softHyphen -> char 31; w:sym -> the character of its w:char code;
@@ -15,12 +20,15 @@
 //   char 2;
 // - the paragraph mark, always the last character: "\r", or "\f" (12) when
 //   the paragraph ends a section (its w:pPr holds w:sectPr).
-// What does not count: deleted text (w:del, w:moveFrom: the text reads as
-// it will once revisions are accepted) and field codes (w:instrText and
+// What does not count: field codes (w:instrText, w:delInstrText and
 // anything between a w:fldChar begin and its separate, nested fields
 // included), as Word reads text with field codes hidden. A field whose
 // code starts in an earlier paragraph is not tracked across paragraphs:
 // each paragraph starts outside any field code.
+//
+// Equations and deleted text are read, never rewritten: their pieces are
+// not editable (Piece::Editable), and the editing functions leave them as
+// they are.
 //
 // A ParagraphText is a snapshot: rebuild it after changing the paragraph.
 
@@ -41,6 +49,7 @@ enum class PieceKind {
     Symbol,       // w:sym, w:noBreakHyphen, w:softHyphen
     Object,       // w:drawing, w:pict, w:object, mc:AlternateContent
     NoteReference,
+    Math,         // a character of an equation (or its stand-in, char 1)
     Mark,         // the paragraph mark
 };
 
@@ -55,9 +64,13 @@ struct Piece {
     std::size_t start = 0;   // UTF-16 offset in the paragraph's text
     std::size_t length = 0;  // UTF-16 units (a w:t holds many, others 1)
     PieceKind kind = PieceKind::Text;
-    pugi::xml_node run;      // the w:r (empty for the mark)
+    pugi::xml_node run;      // the w:r (the m:oMath or m:oMathPara child of the
+                             // paragraph's content for an equation; empty for the mark)
     pugi::xml_node node;     // the w:t, w:tab, ... element; the w:p for the mark
+    bool deleted = false;    // marked deleted as a tracked change
     std::size_t end() const { return start + length; }
+    // Whether an edit may rewrite this piece: not an equation's, not deleted.
+    bool Editable() const { return !deleted && kind != PieceKind::Math; }
 };
 
 class ParagraphText {
@@ -84,6 +97,8 @@ public:
     std::size_t Utf8Offset(std::size_t offset) const;
     // The text of [from, to), UTF-8.
     std::string Slice(std::size_t from, std::size_t to) const;
+    // Whether every piece overlapping [from, to) may be rewritten.
+    bool EditableSpan(std::size_t from, std::size_t to) const;
 
 private:
     pugi::xml_node paragraph_;

@@ -84,19 +84,31 @@ pugi::xml_node SourceProperties(const ParagraphText& pt, std::size_t from, std::
     return run ? WordChild(run, "rPr") : MarkRunProperties(pt.Paragraph(), false);
 }
 
+// The node beside which new text goes for a piece: its run, or for
+// deleted text the outermost deletion around it, so that the new text is
+// not marked deleted.
+pugi::xml_node Neighbour(const ParagraphText& pt, const Piece& piece) {
+    pugi::xml_node at = piece.run;
+    if (!piece.deleted) return at;
+    for (pugi::xml_node n = at.parent(); n && n != pt.Paragraph(); n = n.parent()) {
+        if (IsWord(n, "del") || IsWord(n, "moveFrom")) at = n;
+    }
+    return at;
+}
+
 // Inserts an empty run where text at [from, to) goes.
 pugi::xml_node InsertRunAt(const ParagraphText& pt, std::size_t from, std::size_t to) {
     pugi::xml_node p = pt.Paragraph();
     if (from < to) {
-        pugi::xml_node at = pt.PieceAt(from).run;
+        pugi::xml_node at = Neighbour(pt, pt.PieceAt(from));
         return at.parent().insert_child_before(WordName(at.parent(), "r").c_str(), at);
     }
     if (from > 0) {
-        pugi::xml_node after = pt.PieceAt(from - 1).run;
+        pugi::xml_node after = Neighbour(pt, pt.PieceAt(from - 1));
         return after.parent().insert_child_after(WordName(after.parent(), "r").c_str(), after);
     }
     if (pt.ContentLength() > 0) {
-        pugi::xml_node at = pt.PieceAt(0).run;
+        pugi::xml_node at = Neighbour(pt, pt.PieceAt(0));
         return at.parent().insert_child_before(WordName(at.parent(), "r").c_str(), at);
     }
     return p.append_child(WordName(p, "r").c_str());
@@ -159,6 +171,8 @@ bool SplitRunsAt(pugi::xml_node paragraph, std::size_t offset) {
     if (offset == 0 || offset >= pt.ContentLength()) return false;
     const std::size_t i = pt.PieceIndexAt(offset);
     const Piece& piece = pt.Pieces()[i];
+    // An equation is not made of Word runs: it is never split.
+    if (piece.kind == PieceKind::Math) return false;
     if (piece.start == offset) {
         if (i == 0 || pt.Pieces()[i - 1].run == piece.run) {
             return static_cast<bool>(SplitRun(piece.run, piece.node, 0));
@@ -183,7 +197,8 @@ std::vector<pugi::xml_node> RunsInSpan(pugi::xml_node paragraph, std::size_t fro
     const ParagraphText pt(paragraph);
     std::vector<pugi::xml_node> runs;
     for (const Piece& piece : pt.Pieces()) {
-        if (piece.kind == PieceKind::Mark || piece.end() <= from || piece.start >= to) continue;
+        if (piece.kind == PieceKind::Mark || piece.kind == PieceKind::Math) continue;
+        if (piece.end() <= from || piece.start >= to) continue;
         if (runs.empty() || runs.back() != piece.run) runs.push_back(piece.run);
     }
     return runs;
@@ -197,6 +212,8 @@ void ReplaceSpan(pugi::xml_node paragraph, std::size_t from, std::size_t to, std
     {
         const ParagraphText pt(paragraph);
         if (from > to || to > pt.ContentLength()) throw std::out_of_range("span outside the paragraph's text");
+        if (!pt.EditableSpan(from, to))
+            throw std::invalid_argument("the span holds an equation or text marked deleted, which is not rewritten");
         if (ReplaceInsideText(pt, from, to, text)) return;
         rPr = SourceProperties(pt, from, to);
     }

@@ -29,7 +29,7 @@ bool SplitRunsAt(pugi::xml_node paragraph, std::size_t offset);
 // Splits at `from` and `to` and returns the runs whose text lies in
 // [from, to), in document order (the paragraph mark is not a run: a span
 // reaching the mark returns the runs up to it). Runs without text in the
-// span (field characters, empty runs) are not returned.
+// span (field characters, empty runs) and equations are not returned.
 std::vector<pugi::xml_node> RunsInSpan(pugi::xml_node paragraph, std::size_t from, std::size_t to);
 
 // Replaces [from, to) of the paragraph's text (to <= content length: the
@@ -39,7 +39,8 @@ std::vector<pugi::xml_node> RunsInSpan(pugi::xml_node paragraph, std::size_t fro
 // `text` becomes w:tab, "\v" and "\n" w:br, "\f" a page break, chars 30 and
 // 31 non-breaking and optional hyphens. Field characters and field codes
 // inside the span are kept. Throws std::out_of_range for a span outside
-// the content, std::invalid_argument for "\r" in `text`.
+// the content, std::invalid_argument for "\r" in `text` or for a span that
+// holds a piece that is not editable (an equation, text marked deleted).
 void ReplaceSpan(pugi::xml_node paragraph, std::size_t from, std::size_t to, std::string_view text);
 
 // The paragraph mark's run properties (w:pPr/w:rPr), created when asked.
