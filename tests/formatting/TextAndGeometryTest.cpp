@@ -38,6 +38,28 @@ TEST_F(TextAndGeometry, ParagraphsLoseIndentsSpacingAndTabsEvenWithEveryFieldUnc
     EXPECT_EQ(TableOf(*d, 1)->PreferredWidthType(), wdPreferredWidthAuto);
 }
 
+// A table pasted from a web page: its paragraphs' automatic spacing would
+// win over the spacing the run writes, so the run leaves none of it.
+TEST_F(TextAndGeometry, AutomaticSpacingOfPastedTablesIsTurnedOff) {
+    TableOptions web;
+    web.paragraphProps =
+        "<w:spacing w:before=\"100\" w:beforeAutospacing=\"1\" w:after=\"100\" w:afterAutospacing=\"1\"/>";
+    auto d = Open(TableXml(kGrid, web));
+    ASSERT_TRUE(CellRange(*d, 1, 2, 2)->ParagraphFormat()->SpaceBeforeAuto());
+    settings.Combo1 = "1.5";
+    Run();
+    d = SaveAndReopen(d);
+    for (int row = 1; row <= 3; ++row) {
+        auto pf = CellRange(*d, 1, row, 2)->ParagraphFormat();
+        EXPECT_FALSE(pf->SpaceBeforeAuto()) << row;
+        EXPECT_FALSE(pf->SpaceAfterAuto()) << row;
+        EXPECT_EQ(pf->LineUnitBefore(), 0) << row;
+        EXPECT_EQ(pf->SpaceBefore(), 0) << row;
+    }
+    const std::string xml = ReadPart(saved, "word/document.xml");
+    EXPECT_EQ(xml.find("Autospacing=\"1\""), std::string::npos);
+}
+
 TEST_F(TextAndGeometry, FontsSizeSpacingAndFirstLineIndentFromTheirFields) {
     auto d = Open(TableXml("项目|金额;收入|1234.5"));
     settings.Combo2 = "仿宋_GB2312";

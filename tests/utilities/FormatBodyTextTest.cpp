@@ -129,6 +129,41 @@ TEST(FormatBodyText, ANumberFieldWithoutANumberStopsBeforeAnyChange) {
     EXPECT_DOUBLE_EQ(FindParagraph(*session.document, "左对齐")->Format()->LeftIndent(), 36);
 }
 
+// Text pasted from a web page carries automatic spacing before and after;
+// spacing chosen in lines turns it off, or the automatic spacing would
+// still be what shows.
+TEST(FormatBodyText, SpacingInLinesTurnsAutomaticSpacingOff) {
+    TempDir dir;
+    const std::string automatic =
+        "<w:spacing w:before=\"100\" w:beforeAutospacing=\"1\" w:after=\"100\" w:afterAutospacing=\"1\"/>";
+    WriteDocx(dir / "web.docx", Para("网页正文一", automatic) + Para("网页正文二", automatic) +
+                                    Para("只改段前", automatic));
+    WordSession session(dir / "web.docx");
+    ASSERT_TRUE(FindParagraph(*session.document, "网页正文一")->Format()->SpaceBeforeAuto());
+    FormatSettings settings;
+    settings.Combo15 = "0.5";
+    settings.Combo20 = "0";
+    RecordingPort port;
+    EXPECT_EQ(FormatBodyText(*session.word, settings, port), 3);
+
+    WordSession saved = session.SaveAndReopen(dir / "saved.docx");
+    for (const char* start : {"网页正文一", "网页正文二"}) {
+        auto format = FindParagraph(*saved.document, start)->Format();
+        EXPECT_FALSE(format->SpaceBeforeAuto()) << start;
+        EXPECT_FALSE(format->SpaceAfterAuto()) << start;
+        EXPECT_NEAR(format->LineUnitBefore(), 0.5, 1e-6) << start;
+        EXPECT_NEAR(format->LineUnitAfter(), 0, 1e-6) << start;
+    }
+
+    // Only the space before set: the automatic space after stays.
+    WordSession again(dir / "web.docx");
+    settings.Combo20 = "不变";
+    FormatBodyText(*again.word, settings, port);
+    auto format = FindParagraph(*again.document, "只改段前")->Format();
+    EXPECT_FALSE(format->SpaceBeforeAuto());
+    EXPECT_TRUE(format->SpaceAfterAuto());
+}
+
 // Long Chinese prose: the text font stays on the Chinese characters while
 // the number font goes to digits and Latin letters.
 TEST(FormatBodyText, TextAndNumberFontsOnChineseProse) {
