@@ -16,7 +16,8 @@ const char* const kWordNamespaces =
     "xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
     "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
     "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-    "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"";
+    "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\" "
+    "xmlns:m=\"http://schemas.openxmlformats.org/officeDocument/2006/math\"";
 
 const char* const kRelationshipsNs =
     "http://schemas.openxmlformats.org/package/2006/relationships";

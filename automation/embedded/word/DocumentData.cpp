@@ -125,7 +125,7 @@ void DocumentData::FormatChanged() {
 
 void DocumentData::TextChanged(pugi::xml_node inside) {
     FormatChanged();
-    story_->BlockChanged(inside);
+    story_->ParagraphChanged(inside);
 }
 
 void DocumentData::TableStructureChanged(pugi::xml_node table) {

@@ -95,6 +95,54 @@ void StoryMap::BlockChanged(pugi::xml_node inside) {
     paragraphsValid_ = false;
 }
 
+void StoryMap::ParagraphChanged(pugi::xml_node paragraph) {
+    auto item = ItemOf(paragraph);
+    if (!item || !n_.Is(paragraph, "p")) {
+        BlockChanged(paragraph);
+        return;
+    }
+    Item& it = items_[*item];
+    startsValid_ = false;
+    if (!it.table) {
+        it.length = -1;
+        return;
+    }
+    if (!it.layout) {
+        it.length = -1;
+        return;
+    }
+    Layout& layout = *it.layout;
+    auto own = layout.intervals.find(paragraph.internal_object());
+    if (own == layout.intervals.end()) {
+        BlockChanged(paragraph);
+        return;
+    }
+    const long start = own->second.start;
+    const long end = own->second.end;
+    const long delta = ParagraphLength(paragraph) - (end - start);
+    if (delta == 0) return;
+    // What begins at or after the paragraph's end moves; what holds the
+    // paragraph (its cell, row, table, the cells around a nested table)
+    // grows or shrinks.
+    for (auto& [node, interval] : layout.intervals) {
+        if (interval.start >= end) {
+            interval.start += delta;
+            interval.end += delta;
+        } else if (interval.end >= end) {
+            interval.end += delta;
+        }
+    }
+    for (Leaf& leaf : layout.leaves) {
+        if (leaf.node == paragraph && !leaf.rowEnd) {
+            leaf.length += delta;
+        } else if (leaf.start >= end) {
+            leaf.start += delta;
+        }
+    }
+    layout.length += delta;
+    it.length = layout.length;
+}
+
 void StoryMap::EnsureList() {
     if (listValid_) return;
     items_.clear();
@@ -217,8 +265,15 @@ void StoryMap::ForEachLeaf(long start, long end, const std::function<void(const 
             f(Leaf{item.node, false, itemStart, item.length});
             continue;
         }
-        for (const Leaf& leaf : LayoutOf(item).leaves) {
+        const std::vector<Leaf>& leaves = LayoutOf(item).leaves;
+        // Leaves are in order: begin with the one holding `start`.
+        auto first = std::upper_bound(leaves.begin(), leaves.end(), start - itemStart,
+                                      [](long pos, const Leaf& l) { return pos < l.start; });
+        if (first != leaves.begin()) --first;
+        for (auto leafIt = first; leafIt != leaves.end(); ++leafIt) {
+            const Leaf& leaf = *leafIt;
             long leafStart = itemStart + leaf.start;
+            if (leafStart >= end && leafStart > start) break;
             bool overlaps = leafStart < end && leafStart + leaf.length > start;
             bool holdsEmpty = start == end && leafStart <= start && start < leafStart + leaf.length;
             if (!overlaps && !holdsEmpty) continue;

@@ -46,6 +46,10 @@ public:
     // The text inside the top-level block that holds `inside` changed
     // (lengths only; its blocks, rows and cells are the same nodes).
     void BlockChanged(pugi::xml_node inside);
+    // The text of one paragraph changed (its runs, not its blocks): its
+    // length is measured again and what follows it shifts, without
+    // measuring the rest of its table again. Any other node: BlockChanged.
+    void ParagraphChanged(pugi::xml_node paragraph);
 
     // Top-level tables in document order.
     const std::vector<pugi::xml_node>& TopTables();
