@@ -6,8 +6,10 @@
 
 #include "automation/Instances.h"
 #include "automation/embedded/excel/BiffRecords.h"
+#include "automation/embedded/excel/EmbeddedExcel.h"
 #include "automation/embedded/package/Package.h"
 #include "automation/excel/Excel.h"
+#include "platform/Clipboard.h"
 #include "tests/common/TestSupport.h"
 
 using namespace dorvane;
@@ -127,4 +129,26 @@ TEST(XlsImport, TextsRunOnAcrossContinuationRecords) {
     EXPECT_EQ(cursor.String16(), "Z");
     EXPECT_TRUE(cursor.AtEnd());
     EXPECT_THROW(cursor.U8(), std::runtime_error);
+}
+
+// Merged cells come along: they show in the sheet and go with a copy of
+// its cells (as when a worksheet embedded in a report is turned into a
+// table).
+TEST(XlsImport, MergedCellsComeAlong) {
+    DORVANE_CORPUS_FILE_OR_SKIP(sumifs, "xls/poi_sumifs.xls");
+    auto app = CreateExcelApplication();
+    Book book = app->Workbooks()->Open(sumifs.string());
+    auto merged = embedded::grid::MergedAreas(*SheetOf(book, 4));
+    ASSERT_EQ(merged.size(), 1u);
+    EXPECT_EQ(merged[0], (embedded::excel::CellArea{9, 1, 11, 1}));  // A9:A11
+    EXPECT_EQ(embedded::grid::MergedAreas(*SheetOf(book, 3)).size(), 1u);
+    EXPECT_TRUE(embedded::grid::MergedAreas(*SheetOf(book, 1)).empty());
+    platform::Clipboard::Clear();
+    SheetOf(book, 4)->UsedRange()->Copy();
+    auto grid = platform::Clipboard::Grid();
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->merges.size(), 1u);
+    EXPECT_EQ(grid->merges[0].row, 8u);
+    EXPECT_EQ(grid->merges[0].rows, 3u);
+    EXPECT_EQ(grid->merges[0].columns, 1u);
 }

@@ -18,6 +18,7 @@ enum Record : unsigned {
     kBof2 = 0x0009, kBof3 = 0x0209, kBof4 = 0x0409, kBof = 0x0809, kEof = 0x000A,
     kBoundSheet = 0x0085, kBundleSheet = 0x008E, kSst = 0x00FC, kDateMode = 0x0022, kFilePass = 0x002F,
     kCodePage = 0x0042, kFormat = 0x041E, kFormat2 = 0x001E, kXf = 0x00E0, kXf3 = 0x0243, kXf4 = 0x0443,
+    kMergedCells = 0x00E5,
 };
 constexpr unsigned kWorksheet = 0x0010, kWorkbook4Globals = 0x0100;
 constexpr unsigned kChartSheet = 0x02, kVisualBasicModule = 0x06;
@@ -202,6 +203,11 @@ private:
                     if (book_.encrypted) return records.Offset();
                     continue;
                 }
+                if (version_ == 8 && record.type == kMergedCells) {
+                    BiffCursor data(record);
+                    ReadMergedCells(data, entry.sheet.merges);
+                    continue;
+                }
                 cells.Read(record, entry.sheet.cells);
                 if (cellsBefore_ + entry.sheet.cells.size() > maxCells_)
                     throw BiffTooLarge("the workbook holds more than " + std::to_string(maxCells_) + " cells");
@@ -212,6 +218,23 @@ private:
             }
         }
         throw std::runtime_error(where + " is cut short");
+    }
+
+    // A list of merged areas (Excel 97 on): first and last row, first and
+    // last column (from 0) of each. An area that does not fit the sheet is
+    // left out.
+    static void ReadMergedCells(BiffCursor& data, std::vector<CellArea>& merges) {
+        unsigned count = data.U16();
+        for (unsigned i = 0; i < count && !data.AtEnd(); ++i) {
+            CellArea area;
+            area.top = static_cast<int>(data.U16()) + 1;
+            area.bottom = static_cast<int>(data.U16()) + 1;
+            area.left = static_cast<int>(data.U16()) + 1;
+            area.right = static_cast<int>(data.U16()) + 1;
+            if (area.top <= area.bottom && area.left <= area.right && area.bottom <= kMaxRows &&
+                area.right <= kMaxColumns && area.CellCount() > 1)
+                merges.push_back(area);
+        }
     }
 
     // The settings an Excel 2-4 sheet carries itself; true when `record`

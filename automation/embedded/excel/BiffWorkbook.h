@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "automation/embedded/excel/CellAddress.h"
 #include "automation/excel/CellValue.h"
 
 namespace dorvane::embedded::excel {
@@ -27,6 +28,7 @@ struct BiffSheet {
     std::string name;
     bool hidden = false;
     std::vector<BiffCell> cells;
+    std::vector<CellArea> merges;  // merged areas of more than one cell
 };
 
 struct BiffWorkbook {

@@ -227,6 +227,31 @@ std::vector<CellArea> WorksheetXml::MergedAreas() const {
     return areas;
 }
 
+void WorksheetXml::AddMergedAreas(const std::vector<CellArea>& areas) {
+    if (areas.empty()) return;
+    pugi::xml_node root = package_.Xml(part_).document_element();
+    pugi::xml_node merges = names_.Child(root, "mergeCells");
+    if (!merges) {
+        // Its place: after the sheet data and what the schema puts between.
+        static constexpr std::string_view kBefore[] = {"sheetCalcPr", "sheetProtection", "protectedRanges",
+                                                       "scenarios",   "autoFilter",      "sortState",
+                                                       "dataConsolidate", "customSheetViews"};
+        pugi::xml_node after = sheetData_;
+        while (after.next_sibling() &&
+               std::find(std::begin(kBefore), std::end(kBefore), LocalName(after.next_sibling().name())) !=
+                   std::end(kBefore))
+            after = after.next_sibling();
+        merges = root.insert_child_after(names_("mergeCells").c_str(), after);
+    }
+    for (const CellArea& area : areas)
+        merges.append_child(names_("mergeCell").c_str()).append_attribute("ref") = AreaReference(area).c_str();
+    int count = 0;
+    for (pugi::xml_node m = merges.first_child(); m; m = m.next_sibling()) count += names_.Is(m, "mergeCell");
+    if (!merges.attribute("count")) merges.append_attribute("count");
+    merges.attribute("count") = count;
+    Touch();
+}
+
 const WorksheetXml::Column* WorksheetXml::FindColumn(int column) const {
     for (const Column& c : columns_)
         if (column >= c.min && column <= c.max) return &c;

@@ -48,6 +48,8 @@ public:
     bool MeetsMultiCellArrayFormula(const CellArea& area) const;
     // The merged areas (<mergeCells>).
     std::vector<CellArea> MergedAreas() const;
+    // Adds merged areas to <mergeCells> (made at its place when missing).
+    void AddMergedAreas(const std::vector<CellArea>& areas);
     bool HasFormulas() const { return formulaCount_ > 0; }
 
     // Column width as stored in the file (characters plus padding).

@@ -102,8 +102,11 @@ std::unique_ptr<WorkbookDocument> ImportWorkbook(BiffWorkbook& book, const fs::p
     for (const auto& format : book.xfFormats)
         styleOf.push_back(format.builtinId >= 0 ? context.styles->XfForBuiltinFormat(format.builtinId)
                                                 : context.styles->XfForFormatCode(format.code));
-    for (std::size_t i = 0; i < book.sheets.size(); ++i)
-        WriteSheetCells(book.sheets[i].cells, styleOf, book.date1904, *document->Sheets()[i].cells, context);
+    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+        WorksheetXml& grid = *document->Sheets()[i].cells;
+        WriteSheetCells(book.sheets[i].cells, styleOf, book.date1904, grid, context);
+        grid.AddMergedAreas(book.sheets[i].merges);
+    }
     return document;
 }
 
