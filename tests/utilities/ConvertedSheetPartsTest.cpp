@@ -12,6 +12,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Instances.h"
 #include "automation/embedded/package/Package.h"
+#include "automation/embedded/word/EmbeddedWord.h"
 #include "automation/excel/Excel.h"
 #include "tests/common/TestSupport.h"
 #include "tests/common/XlsxFixture.h"
@@ -234,6 +235,45 @@ TEST(ConvertedSheet, TextInTheObjectsRunStaysAroundTheTable) {
     std::string text = saved.document->Content()->Text();
     EXPECT_EQ(text.find("表A\r前文\r"), 0u) << text;
     EXPECT_EQ(saved.document->Range(table->End(), table->End() + 2)->Text(), "后文");
+}
+
+// A damaged file whose preview relationship points at the package's own
+// lists (its relationships, its content types) or at the main part loses
+// none of them.
+TEST(ConvertedSheet, APreviewPointingAtThePackagesOwnPartsTakesNoneOfThem) {
+    TempDir dir;
+    for (const char* target : {"../_rels/.rels", "../[Content_Types].xml", "document.xml", "_rels/document.xml.rels"}) {
+        Builder b;
+        b.parts.relationships.push_back({"rIdOdd", "image", target});
+        b.Sheet("A", "rIdOdd", XlsxBytes({{"甲", "1"}}));
+        WriteDocx(dir / "odd.docx", b.parts);
+        WordSession session(dir / "odd.docx");
+        ASSERT_EQ(ConvertAllEmbeddedSheets(*session.word), 1) << target;
+        WordSession saved = session.SaveAndReopen(dir / "saved.docx");
+        EXPECT_EQ(saved.TableCount(), 1) << target;
+        EXPECT_EQ(saved.CellText(1, 1, 1), "甲\r\a") << target;
+    }
+}
+
+// Undo of the conversion brings the object back with every part it had.
+TEST(ConvertedSheet, UndoBringsTheObjectsPartsBack) {
+    TempDir dir;
+    Builder b;
+    b.Image("rIdImg", "media/preview.png");
+    b.Sheet("A", "rIdImg", XlsxBytes({{"甲", "1"}}));
+    WriteDocx(dir / "undo.docx", b.parts);
+    WordSession session(dir / "undo.docx");
+    embedded::word::BeginUndoStep(*session.document, "转换表格");
+    ASSERT_EQ(ConvertAllEmbeddedSheets(*session.word), 1);
+    ASSERT_TRUE(embedded::word::Undo(*session.document));
+    WordSession saved = session.SaveAndReopen(dir / "undone.docx");
+    EXPECT_EQ(saved.TableCount(), 0);
+    ASSERT_EQ(saved.document->InlineShapes()->Count(), 1);
+    EXPECT_EQ(saved.document->InlineShapes()->Item(1)->OLEFormat()->ProgID(), "Excel.Sheet.12");
+    SavedPackage package(dir / "undone.docx");
+    EXPECT_TRUE(package.Has("word/embeddings/WorksheetA.xlsx"));
+    EXPECT_TRUE(package.Has("word/media/preview.png"));
+    EXPECT_TRUE(package.Mentions("word/_rels/document.xml.rels", "rIdOleA"));
 }
 
 // Replaces the inline shape `index`, an embedded worksheet, by its table

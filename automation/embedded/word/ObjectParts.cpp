@@ -108,7 +108,8 @@ void RemoveOverride(Package& package, const std::string& part) {
 // and, in turn, the parts only they reached.
 void RemoveIfUnreached(Package& package, const std::string& target, std::vector<std::string>& removed) {
     std::string part = PartNamed(package, target);
-    if (part.empty() || part == kContentTypesPart || StillReached(package, part)) return;
+    // The package's own lists never go, whatever a damaged file points at.
+    if (part.empty() || part == kContentTypesPart || part.ends_with(".rels") || StillReached(package, part)) return;
     std::vector<Relationship> own = ReadRelationships(package, part);
     package.RemovePart(part);
     package.RemovePart(Package::RelsPartName(part));
