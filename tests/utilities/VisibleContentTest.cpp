@@ -132,6 +132,16 @@ std::string DeletedPara(const std::string& text) {
            "xml:space=\"preserve\">" + text + "</w:delText></w:r></w:del></w:p>";
 }
 
+// A picture field: its result is the picture itself.
+std::string FieldWithPictureResult() {
+    std::string picture = InlinePicture("rIdImg", 3);
+    picture = picture.substr(5, picture.size() - 11);  // the run inside <w:p>...</w:p>
+    return "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+           "<w:r><w:instrText xml:space=\"preserve\"> INCLUDEPICTURE \"logo.png\" \\* MERGEFORMAT </w:instrText></w:r>"
+           "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" + picture +
+           "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>";
+}
+
 // A table whose rows 3 on each hold one kind of content that shows, and a
 // last row that is empty; the same content in the body around a section
 // break.
@@ -160,8 +170,12 @@ DocxParts ContentFixture() {
                   deletedRow,
                   Row({Cell("<w:p><w:fldSimple w:instr=\" PAGE \"><w:r><w:t>3</w:t></w:r></w:fldSimple></w:p>"),
                        Cell()}),
+                  Row({Cell("<w:sdt><w:sdtPr><w:alias w:val=\"说明\"/></w:sdtPr><w:sdtContent>" +
+                            Para("控件 12345.6") + "</w:sdtContent></w:sdt>"),
+                       Cell()}),
                   TextRow({"", " "})}) +
-        Para("第二节");
+        Para("第二节") + FieldWithPictureResult() +
+        "<w:p><w:hyperlink w:anchor=\"_公式\">" + kEquation + "</w:hyperlink></w:p>";
     return parts;
 }
 
@@ -175,7 +189,7 @@ TEST(VisibleContent, RowsHoldingOnlyEquationsPicturesOrRevisionsAreNotEmpty) {
     EXPECT_EQ(session.CellText(1, 5, 1), "\x01\r\a");
     EXPECT_EQ(session.CellText(1, 12, 1), "删除的行 12345.6\r\a");
     // Positions follow the text: each cell ends where the next begins.
-    for (int row = 3; row <= 14; ++row) {
+    for (int row = 3; row <= 15; ++row) {
         auto first = table->Cell(row, 1)->Range();
         auto second = table->Cell(row, 2)->Range();
         EXPECT_EQ(second->Start(), first->End()) << row;
@@ -185,8 +199,9 @@ TEST(VisibleContent, RowsHoldingOnlyEquationsPicturesOrRevisionsAreNotEmpty) {
     RecordingPort port;
     EXPECT_EQ(utilities::RemoveEmptyRows(*session.word, port), 1);
     WordSession saved = session.SaveAndReopen(dir / "saved.docx");
-    EXPECT_EQ(saved.RowCount(1), 13);
+    EXPECT_EQ(saved.RowCount(1), 14);
     EXPECT_EQ(saved.CellText(1, 13, 1), "3\r\a");
+    EXPECT_EQ(saved.CellText(1, 14, 1), "控件 12345.6\r\a");
     EXPECT_EQ(CensusOf(dir / "saved.docx"), CensusOf(dir / "content.docx"));
 }
 
@@ -194,8 +209,8 @@ TEST(VisibleContent, NoCleanupLosesAnyOfIt) {
     TempDir dir;
     WriteDocx(dir / "content.docx", ContentFixture());
     const Census before = CensusOf(dir / "content.docx");
-    ASSERT_EQ(before.equations, 3);
-    ASSERT_EQ(before.pictures, 2);
+    ASSERT_EQ(before.equations, 4);
+    ASSERT_EQ(before.pictures, 3);
     for (const auto& [name, cleanup] : Cleanups()) {
         WordSession session(dir / "content.docx");
         cleanup(*session.word);

@@ -290,5 +290,67 @@ TEST_F(TextTest, EmbeddedWorkbookOpensInExcelAndThePastedGridReplacesTheObject) 
     EXPECT_EQ(again.doc->Paragraphs()->Item(again.doc->Paragraphs()->Count())->Range()->Text(), "after\r");
 }
 
+// Replacements inside cells of a table, one range at a time: the positions
+// of every cell and paragraph after them follow at once, as a document
+// opened afresh counts them.
+TEST_F(TextTest, PositionsFollowEachReplacementInsideATable) {
+    Session s(Make(P("表1") + Tbl("项目|金额;甲|12345.6;乙|1234567.8") + Tbl("外|x") + P("合计 98765.4")));
+    auto replaceIn = [&](w::Range& range, const std::string& find, const std::string& with) {
+        auto f = range.Find();
+        f->SetMatchWildcards(false);
+        w::FindExecuteArgs args;
+        args.findText = find;
+        args.replaceWith = with;
+        args.replace = w::wdReplaceAll;
+        return f->Execute(args);
+    };
+    auto cell = s.Table(1)->Cell(3, 2)->Range();
+    EXPECT_TRUE(replaceIn(*s.doc->Range(cell->Start(), cell->Start() + 7), "1234567", "1,234,567"));
+    cell = s.Table(1)->Cell(2, 2)->Range();
+    EXPECT_TRUE(replaceIn(*cell, "12345", "1,2"));  // shorter
+    const auto path = dir / "replaced.docx";
+    s.doc->SaveAs(path.string());
+    Session fresh(path);
+    for (int t = 1; t <= 2; ++t) {
+        auto cells = s.Table(t)->Range()->Cells();
+        auto freshCells = fresh.Table(t)->Range()->Cells();
+        ASSERT_EQ(cells->Count(), freshCells->Count());
+        for (int k = 1; k <= cells->Count(); ++k) {
+            auto a = cells->Item(k)->Range();
+            auto b = freshCells->Item(k)->Range();
+            EXPECT_EQ(a->Start(), b->Start()) << t << " " << k;
+            EXPECT_EQ(a->End(), b->End()) << t << " " << k;
+            EXPECT_EQ(a->Text(), b->Text()) << t << " " << k;
+        }
+    }
+    EXPECT_EQ(s.Table(1)->Cell(3, 2)->Range()->Text(), "1,234,567.8\r\a");
+    EXPECT_EQ(s.Table(1)->Cell(2, 2)->Range()->Text(), "1,2.6\r\a");
+    EXPECT_EQ(s.doc->Content()->End(), fresh.doc->Content()->End());
+    auto last = s.doc->Paragraphs()->Item(s.doc->Paragraphs()->Count())->Range();
+    EXPECT_EQ(s.doc->Range(last->Start(), last->End())->Text(), "合计 98765.4\r");
+}
+
+// Tracked changes read as Word's default view shows them, in the text of
+// the document, its cells and its searches; positions count them.
+TEST_F(TextTest, TrackedInsertionsAndDeletionsAreInTheText) {
+    const std::string del = "<w:del w:id=\"1\" w:author=\"a\"><w:r><w:delText>旧</w:delText></w:r></w:del>";
+    const std::string ins = "<w:ins w:id=\"2\" w:author=\"a\"><w:r><w:t>新</w:t></w:r></w:ins>";
+    std::string table = Tbl("甲|乙");
+    table.replace(table.find("甲"), std::string("甲").size(), "</w:t></w:r>" + del + ins + "<w:r><w:t>");
+    Session s(Make("<w:p><w:r><w:t>前</w:t></w:r>" + del + ins + "<w:r><w:t>后</w:t></w:r></w:p>" + table));
+    EXPECT_EQ(s.doc->Paragraphs()->Item(1)->Range()->Text(), "前旧新后\r");
+    EXPECT_EQ(s.Table(1)->Cell(1, 1)->Range()->Text(), "旧新\r\a");
+    EXPECT_EQ(s.Table(1)->Cell(1, 1)->Range()->Start(), 5);
+    auto find = s.doc->Content()->Find();
+    find->SetMatchWildcards(false);
+    w::FindExecuteArgs args;
+    args.findText = "旧新";
+    EXPECT_TRUE(find->Execute(args));
+    args.replaceWith = "x";
+    args.replace = w::wdReplaceAll;
+    EXPECT_FALSE(find->Execute(args));  // found, but deleted text is not rewritten
+    EXPECT_EQ(s.doc->Paragraphs()->Item(1)->Range()->Text(), "前旧新后\r");
+}
+
 }  // namespace
 }  // namespace dorvane::word_testing
