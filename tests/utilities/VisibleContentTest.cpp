@@ -227,8 +227,8 @@ TEST(VisibleContent, NoCleanupLosesAnyOfIt) {
     }
 }
 
-// Every corpus document, each clean-up: the same equations, pictures,
-// objects and deleted text after as before.
+// Every corpus document that holds any, each clean-up in turn: the same
+// equations, pictures, objects and deleted text after as before.
 TEST(VisibleContent, NoCleanupLosesEquationsPicturesOrObjectsOfCorpusDocuments) {
     const auto corpus = CorpusDir();
     if (!corpus || !fs::is_directory(*corpus / "docx")) GTEST_SKIP() << "corpus absent";
@@ -249,13 +249,15 @@ TEST(VisibleContent, NoCleanupLosesEquationsPicturesOrObjectsOfCorpusDocuments) 
             continue;  // damaged: refused elsewhere
         }
         if (*before == Census()) continue;  // nothing that could be lost
+        // One clean-up after the other on the same document, each saved
+        // and counted: opening a large report once instead of five times.
+        std::unique_ptr<WordSession> session;
+        try {
+            session = std::make_unique<WordSession>(file);
+        } catch (const AutomationError&) {
+            continue;
+        }
         for (const auto& [name, cleanup] : cleanups) {
-            std::unique_ptr<WordSession> session;
-            try {
-                session = std::make_unique<WordSession>(file);
-            } catch (const AutomationError&) {
-                break;
-            }
             cleanup(*session->word);
             const fs::path out = dir / "out.docx";
             session->document->SaveAs(out.string());
