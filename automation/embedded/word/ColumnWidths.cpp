@@ -41,7 +41,7 @@ std::vector<pugi::xml_node> GridColumns(DocumentData& doc, pugi::xml_node table)
     for (pugi::xml_node col = n.Child(tblGrid, "gridCol"); col; col = col.next_sibling(n.W("gridCol")))
         cols.push_back(col);
     while (static_cast<int>(cols.size()) < doc.Grid(table).ColumnCount())
-        cols.push_back(tblGrid.append_child(n.W("gridCol")));
+        cols.push_back(InsertChild(n, tblGrid, "gridCol", order::kTableGrid));
     return cols;
 }
 

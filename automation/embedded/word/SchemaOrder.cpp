@@ -10,12 +10,17 @@ const ChildOrder kParagraphProperties = {
     "textDirection", "textAlignment", "textboxTightWrap", "outlineLvl", "divId", "cnfStyle", "rPr",
     "sectPr", "pPrChange"};
 
+// The paragraph mark's revisions come first; the Word 2010 text effects
+// and typography follow every WordprocessingML property but the mark's
+// math and the change record. (w:shadow and w14:shadow are two entries.)
 const ChildOrder kRunProperties = {
-    "ins", "del", "moveFrom", "moveTo", "rStyle", "rFonts", "b", "bCs", "i", "iCs", "caps",
+    "ins", "del", "moveFrom", "moveTo", "w14:conflictIns", "w14:conflictDel", "rStyle", "rFonts", "b", "bCs", "i", "iCs", "caps",
     "smallCaps", "strike", "dstrike", "outline", "shadow", "emboss", "imprint", "noProof",
     "snapToGrid", "vanish", "webHidden", "color", "spacing", "w", "kern", "position", "sz", "szCs",
     "highlight", "u", "effect", "bdr", "shd", "fitText", "vertAlign", "rtl", "cs", "em", "lang",
-    "eastAsianLayout", "specVanish", "oMath", "rPrChange"};
+    "eastAsianLayout", "specVanish", "w14:glow", "w14:shadow", "w14:reflection", "w14:textOutline",
+    "w14:textFill", "w14:scene3d", "w14:props3d", "w14:ligatures", "w14:numForm", "w14:numSpacing",
+    "w14:stylisticSets", "w14:cntxtAlts", "oMath", "rPrChange"};
 
 const ChildOrder kRun = {"rPr", "*"};
 const ChildOrder kParagraph = {"pPr", "*"};
@@ -25,11 +30,22 @@ const ChildOrder kTableProperties = {
     "tblW", "jc", "tblCellSpacing", "tblInd", "tblBorders", "shd", "tblLayout", "tblCellMar", "tblLook",
     "tblCaption", "tblDescription", "tblPrChange"};
 
-const ChildOrder kTable = {"bookmarkStart", "tblPr", "tblGrid", "*"};
+// Range markup may open a table, before its properties.
+const ChildOrder kTable = {
+    "bookmarkStart", "bookmarkEnd", "commentRangeStart", "commentRangeEnd", "moveFromRangeStart",
+    "moveFromRangeEnd", "moveToRangeStart", "moveToRangeEnd", "customXmlInsRangeStart",
+    "customXmlInsRangeEnd", "customXmlDelRangeStart", "customXmlDelRangeEnd",
+    "customXmlMoveFromRangeStart", "customXmlMoveFromRangeEnd", "customXmlMoveToRangeStart",
+    "customXmlMoveToRangeEnd", "w14:customXmlConflictInsRangeStart", "w14:customXmlConflictInsRangeEnd",
+    "w14:customXmlConflictDelRangeStart", "w14:customXmlConflictDelRangeEnd", "tblPr", "tblGrid", "*"};
 
+const ChildOrder kTableGrid = {"gridCol", "tblGridChange"};
+
+// The row's own properties may come in any order; the revisions follow them.
 const ChildOrder kRowProperties = {
     "cnfStyle", "divId", "gridBefore", "gridAfter", "wBefore", "wAfter", "cantSplit", "trHeight",
-    "tblHeader", "tblCellSpacing", "jc", "hidden", "ins", "del", "trPrChange"};
+    "tblHeader", "tblCellSpacing", "jc", "hidden", "ins", "del", "trPrChange", "w14:conflictIns",
+    "w14:conflictDel"};
 
 const ChildOrder kRow = {"tblPrEx", "trPr", "*"};
 
@@ -44,6 +60,12 @@ const ChildOrder kBorders = {"top", "left", "start", "bottom", "right", "end", "
                              "tl2br", "tr2bl", "between", "bar"};
 
 const ChildOrder kMargins = {"top", "left", "start", "bottom", "right", "end"};
+
+const ChildOrder kSectionProperties = {
+    "headerReference", "footerReference", "footnotePr", "endnotePr", "type", "pgSz", "pgMar",
+    "paperSrc", "pgBorders", "lnNumType", "pgNumType", "cols", "formProt", "vAlign", "noEndnote",
+    "titlePg", "textDirection", "bidi", "rtlGutter", "docGrid", "printerSettings",
+    "w15:footnoteColumns", "sectPrChange"};
 
 const ChildOrder kTableExceptions = {"tblW", "jc", "tblCellSpacing", "tblInd", "tblBorders", "shd",
                                     "tblLayout", "tblCellMar", "tblLook", "tblPrExChange"};
@@ -69,9 +91,10 @@ const ChildOrder kSettings = {
     "saveInvalidXml", "ignoreMixedContent", "alwaysShowPlaceholderText", "doNotDemarcateInvalidXml",
     "saveXmlDataOnly", "useXSLTWhenSaving", "saveThroughXslt", "showXMLTags",
     "alwaysMergeEmptyNamespace", "updateFields", "hdrShapeDefaults", "footnotePr", "endnotePr",
-    "compat", "docVars", "rsids", "mathPr", "attachedSchema", "themeFontLang", "clrSchemeMapping",
+    "compat", "docVars", "rsids", "m:mathPr", "uiCompat97To2003", "attachedSchema", "themeFontLang", "clrSchemeMapping",
     "doNotIncludeSubdocsInStats", "doNotAutoCompressPictures", "forceUpgrade", "captions",
-    "readModeInkLockDown", "smartTagType", "schemaLibrary", "shapeDefaults",
-    "doNotEmbedSmartTags", "decimalSymbol", "listSeparator"};
+    "readModeInkLockDown", "smartTagType", "sl:schemaLibrary", "shapeDefaults",
+    "doNotEmbedSmartTags", "decimalSymbol", "listSeparator", "w14:docId", "w14:discardImageEditingData",
+    "w14:defaultImageDpi", "w14:conflictMode", "w15:chartTrackingRefBased", "w15:docId"};
 
 }  // namespace dorvane::embedded::word::order

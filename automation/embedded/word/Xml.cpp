@@ -175,6 +175,63 @@ std::string_view LocalName(pugi::xml_node node) {
     return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
+std::string_view NamespaceUri(pugi::xml_node node) {
+    std::string_view name = node.name();
+    auto colon = name.find(':');
+    std::string declaration = colon == std::string_view::npos
+                                  ? std::string("xmlns")
+                                  : "xmlns:" + std::string(name.substr(0, colon));
+    for (pugi::xml_node n = node; n; n = n.parent())
+        if (pugi::xml_attribute a = n.attribute(declaration.c_str())) return a.value();
+    return {};
+}
+
+namespace {
+
+// The namespaces besides WordprocessingML whose elements have a place in a
+// child order, by the prefix the orders write them with.
+struct OrderedNamespace {
+    std::string_view prefix;
+    std::string_view uri;
+};
+constexpr OrderedNamespace kOrderedNamespaces[] = {
+    {"w14", "http://schemas.microsoft.com/office/word/2010/wordml"},
+    {"w15", "http://schemas.microsoft.com/office/word/2012/wordml"},
+    {"m", "http://schemas.openxmlformats.org/officeDocument/2006/math"},
+    {"m", "http://purl.oclc.org/ooxml/officeDocument/math"},
+    {"sl", "http://schemas.openxmlformats.org/schemaLibrary/2006/main"},
+};
+
+std::string_view OrderedPrefix(std::string_view uri) {
+    for (const auto& ns : kOrderedNamespaces)
+        if (ns.uri == uri) return ns.prefix;
+    return {};
+}
+
+// The first element of the first branch of an mc:AlternateContent that
+// holds one: Word reads the branches as alternatives of the same content.
+pugi::xml_node FirstOffered(pugi::xml_node alternate) {
+    for (pugi::xml_node branch = alternate.first_child(); branch; branch = branch.next_sibling())
+        for (pugi::xml_node c = branch.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_element) return c;
+    return {};
+}
+
+bool IsAlternateContent(pugi::xml_node node) {
+    return LocalName(node) == "AlternateContent" && NamespaceUri(node) == kMarkupCompatibilityNs;
+}
+
+// The first child of `parent` that comes after position `mine` in `order`:
+// the one a new element of that position goes before (none for -1).
+pugi::xml_node FollowingChild(const Names& names, pugi::xml_node parent, int mine, const ChildOrder& order) {
+    if (mine < 0) return {};
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && order.IndexOf(names, child) > mine) return child;
+    return {};
+}
+
+}  // namespace
+
 ChildOrder::ChildOrder(std::initializer_list<const char*> names) {
     int i = 0;
     for (const char* name : names) {
@@ -184,21 +241,33 @@ ChildOrder::ChildOrder(std::initializer_list<const char*> names) {
     }
 }
 
-int ChildOrder::IndexOf(std::string_view local) const {
-    auto it = index_.find(local);
+int ChildOrder::IndexOf(std::string_view name) const {
+    auto it = index_.find(name);
     return it != index_.end() ? it->second : any_;
 }
 
-pugi::xml_node EnsureChild(const Names& names, pugi::xml_node parent, const char* local, const ChildOrder& order) {
-    const char* qualified = names.W(local);
-    if (pugi::xml_node existing = parent.child(qualified)) return existing;
-    int mine = order.IndexOf(local);
-    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element) continue;
-        int theirs = order.IndexOf(LocalName(child));
-        if (theirs > mine && mine >= 0) return names.NewChild(parent, local, child);
+int ChildOrder::IndexOf(const Names& names, pugi::xml_node child) const {
+    std::string_view local = names.WordLocal(child);
+    if (!local.empty()) return IndexOf(local);
+    if (IsAlternateContent(child)) {
+        pugi::xml_node offered = FirstOffered(child);
+        return offered ? IndexOf(names, offered) : any_;
     }
-    return names.NewChild(parent, local);
+    std::string_view prefix = OrderedPrefix(NamespaceUri(child));
+    if (prefix.empty()) return any_;
+    std::string qualified(prefix);
+    qualified += ':';
+    qualified += LocalName(child);
+    return IndexOf(qualified);
+}
+
+pugi::xml_node EnsureChild(const Names& names, pugi::xml_node parent, const char* local, const ChildOrder& order) {
+    if (pugi::xml_node existing = parent.child(names.W(local))) return existing;
+    return InsertChild(names, parent, local, order);
+}
+
+pugi::xml_node InsertChild(const Names& names, pugi::xml_node parent, const char* local, const ChildOrder& order) {
+    return names.NewChild(parent, local, FollowingChild(names, parent, order.IndexOf(local), order));
 }
 
 bool RemoveChildren(const Names& names, pugi::xml_node parent, const char* local) {

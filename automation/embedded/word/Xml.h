@@ -101,15 +101,24 @@ private:
 
 // The local name of an element (after the colon).
 std::string_view LocalName(pugi::xml_node node);
+// The namespace URI bound to an element's prefix by the declarations on it
+// or its ancestors; empty when none binds it.
+std::string_view NamespaceUri(pugi::xml_node node);
 
-// A schema's child order for one element type: local names in order; an
-// entry "*" stands for every name not listed (content after properties).
+// A schema's child order for one element type: names in order, local names
+// of WordprocessingML and "w14:", "w15:", "m:" or "sl:" names of those
+// namespaces; an entry "*" stands for every name not listed (content after
+// properties).
 class ChildOrder {
 public:
     ChildOrder(std::initializer_list<const char*> names);
-    // Position of `local`; a name not listed takes the place of the "*"
+    // Position of `name`; a name not listed takes the place of the "*"
     // entry when there is one, else -1 (it stays where it is).
-    int IndexOf(std::string_view local) const;
+    int IndexOf(std::string_view name) const;
+    // Position of the element `child`, found by its namespace whatever its
+    // prefix; an mc:AlternateContent takes the position of the first
+    // element it offers.
+    int IndexOf(const Names& names, pugi::xml_node child) const;
 
 private:
     std::unordered_map<std::string_view, int> index_;
@@ -120,6 +129,9 @@ private:
 // missing (before the first existing child that comes later in the order;
 // unknown children stay where they are).
 pugi::xml_node EnsureChild(const Names& names, pugi::xml_node parent, const char* local, const ChildOrder& order);
+// A new child `local` of `parent` at its place in `order`, after the
+// children of the same name (w:gridCol, w:tab...).
+pugi::xml_node InsertChild(const Names& names, pugi::xml_node parent, const char* local, const ChildOrder& order);
 // Removes every child `local` of `parent`; returns whether one was there.
 bool RemoveChildren(const Names& names, pugi::xml_node parent, const char* local);
 
