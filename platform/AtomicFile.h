@@ -11,8 +11,9 @@ namespace dorvane::platform {
 
 class AtomicFile {
 public:
-    // Creates the temporary file; throws std::runtime_error naming the
-    // target when the folder cannot take it.
+    // Creates the temporary file (first removing those that saves to the
+    // same target left behind when they were killed); throws
+    // std::runtime_error naming the target when the folder cannot take it.
     explicit AtomicFile(std::filesystem::path target);
     // Without Commit the temporary file is removed and the target stays.
     ~AtomicFile();

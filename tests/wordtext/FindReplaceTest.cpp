@@ -150,3 +150,18 @@ TEST(FindReplace, SearchesSeeEquationsAndDeletionsButReplacementsLeaveThem) {
     EXPECT_EQ(BodyText(*f), "收入1,234.5旧值 5678.9 y=2345.6x\r9876.5\r\r");
     EXPECT_NE(f->BodyXml().find("<w:delText xml:space=\"preserve\">旧值 5678.9 </w:delText>"), std::string::npos);
 }
+
+// Thousands of consecutive break paragraphs with text: each removal joins
+// onto what the later ones left, and the text stays in order.
+TEST(FindReplace, ManySectionBreaksGoAndTheTextStaysInOrder) {
+    std::string body, expected;
+    for (int i = 0; i < 3000; ++i) {
+        body += "<w:p><w:pPr><w:sectPr><w:pgSz w:w=\"" + std::to_string(i) + "\"/></w:sectPr></w:pPr><w:r><w:t>" +
+                std::to_string(i) + "</w:t></w:r></w:p>";
+        expected += std::to_string(i);
+    }
+    auto f = Parse(body + "<w:p><w:r><w:t>end</w:t></w:r></w:p><w:sectPr/>");
+    EXPECT_EQ(ReplaceAllIn(*f, "^b", ""), 3000);
+    EXPECT_EQ(BodyText(*f), expected + "end\r");
+    EXPECT_EQ(f->body.select_nodes(".//w:sectPr").size(), 1u);
+}

@@ -119,3 +119,34 @@ TEST(SectionBreaks, TheNextSectionTakesOverTheHeadersAndFootersItWasShowing) {
     EXPECT_EQ(kept, (std::vector<std::string>{"w:footerReference:default:rIdPageNumbers",
                                               "w:headerReference:first:rIdFirstOwn", "w:pgSz::"}));
 }
+
+// The smaller side of a join moves: a long paragraph joined onto a short
+// one keeps its node and takes the short one's content in front.
+TEST(SectionBreaks, AJoinMovesTheSmallerParagraph) {
+    auto f = Parse(Para("a", "<w:jc w:val=\"left\"/>") +
+                   "<w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:t>b</w:t></w:r><w:r><w:t>c</w:t></w:r></w:p>" +
+                   Sect("1"));
+    pugi::xml_node second = f->Paragraphs()[1];
+    EXPECT_EQ(JoinWithNextParagraph(f->Paragraphs()[0]), second);
+    EXPECT_EQ(Blocks(*f), "p:abc s:1");
+    EXPECT_STREQ(second.child("w:pPr").child("w:jc").attribute("w:val").value(), "right");
+    EXPECT_EQ(f->Paragraphs().size(), 1u);
+}
+
+// Removing breaks through one remover gives what removing them one by one
+// from the last gives (each finding its next section by reading the
+// body), also with breaks inside content controls and between tables.
+TEST(SectionBreaks, TheRemoverAgreesWithSingleRemovals) {
+    const std::string footer = "<w:footerReference w:type=\"default\" r:id=\"rF\"/>";
+    const std::string body =
+        Para("a", "<w:sectPr>" + footer + "<w:pgSz w:code=\"1\"/></w:sectPr>") + Table("x") +
+        "<w:p><w:pPr>" + Sect("2") + "</w:pPr></w:p>" + Table("y") + "<w:sdt><w:sdtContent>" + Para("b", Sect("3")) +
+        Para("c", Sect("4")) + "</w:sdtContent></w:sdt>" + Para("d", Sect("5")) + Para("e") + Sect("6");
+    auto viaRemover = Parse(body);
+    EXPECT_EQ(RemoveAllSectionBreaks(viaRemover->body), 5);
+    auto oneByOne = Parse(body);
+    auto breaks = SectionBreakParagraphs(oneByOne->body);
+    for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) RemoveSectionBreak(*it);
+    EXPECT_EQ(viaRemover->BodyXml(), oneByOne->BodyXml());
+    EXPECT_NE(viaRemover->BodyXml().find("rF"), std::string::npos);  // the footer went on to the last section
+}

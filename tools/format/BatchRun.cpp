@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "automation/AutomationError.h"
 #include "automation/Instances.h"
+#include "automation/embedded/word/EmbeddedWord.h"
 #include "formatting/FormatTables.h"
 #include "tools/format/DocumentOperations.h"
 #include "tools/format/HeadlessPort.h"
@@ -41,6 +43,21 @@ std::string ProcessDocument(OperationContext& ctx, const std::string& input,
     return summary;
 }
 
+// Says which entries of the input were left out because their names are
+// paths outside the document (they are not written to the output).
+void ReportDroppedEntries(word::Document& document, const std::string& input, std::ostream& err) {
+    std::vector<std::string> dropped;
+    try {
+        dropped = embedded::word::DroppedEntries(document);
+    } catch (const AutomationError&) {
+        return;  // not the embedded Word: it reads the file itself
+    }
+    if (dropped.empty()) return;
+    err << input << "：文件中有 " << dropped.size() << " 个压缩条目的名称指向文档以外的位置，已舍弃，不写入输出：";
+    for (std::size_t i = 0; i < dropped.size(); ++i) err << (i ? "、" : "") << '"' << dropped[i] << '"';
+    err << '\n';
+}
+
 }  // namespace
 
 int RunBatch(word::Application& app, const FormatArguments& arguments, std::ostream& out,
@@ -59,6 +76,7 @@ int RunBatch(word::Application& app, const FormatArguments& arguments, std::ostr
             status = 1;
             continue;
         }
+        ReportDroppedEntries(*document, input, err);
         try {
             OperationContext ctx{app, *document, arguments, port, state};
             std::string summary = ProcessDocument(ctx, input, output);

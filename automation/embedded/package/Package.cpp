@@ -9,6 +9,8 @@
 #include <zlib.h>
 
 #include "automation/AutomationError.h"
+#include "automation/embedded/package/EntryName.h"
+#include "automation/embedded/package/XmlLimits.h"
 #include "automation/embedded/package/XmlTreeMemory.h"
 #include "automation/embedded/package/ZipWriter.h"
 #include "platform/AtomicFile.h"
@@ -168,6 +170,12 @@ std::string ReadEntry(zip_t* zip, zip_uint64_t index, const std::string& name, s
     if (zip_stat_index(zip, index, 0, &st) != 0)
         throw AutomationError(member, file + ": part " + name + " cannot be read");
     std::size_t limit = std::min(kMaxPartBytes, budget);
+    // Text deflates well, but not past a ratio of a few dozen: a small
+    // entry that claims hundreds of megabytes is a bomb.
+    if (st.valid & ZIP_STAT_COMP_SIZE) {
+        const zip_uint64_t allowed = kInflateAllowance + kMaxInflateRatio * st.comp_size;
+        if (allowed < limit) limit = static_cast<std::size_t>(allowed);
+    }
     if ((st.valid & ZIP_STAT_SIZE) && st.size > limit)
         throw AutomationError(member, file + ": part " + name +
                                           " inflates past the size limit (possible zip bomb)");
@@ -237,8 +245,13 @@ std::unique_ptr<Package> Package::Open(const fs::path& file, const std::string& 
         for (zip_int64_t i = 0; i < count; ++i) {
             const char* entryName = zip_get_name(zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
             if (!entryName) continue;
-            std::string part = entryName;
-            if (part.empty() || part.back() == '/') continue;
+            std::optional<std::string> mapped = PartNameOfEntry(entryName);
+            if (!mapped) {
+                package->dropped_.push_back(entryName);
+                continue;
+            }
+            std::string part = std::move(*mapped);
+            if (part.back() == '/') continue;
             zip_stat_t st;
             std::string content = ReadEntry(zip, static_cast<zip_uint64_t>(i), part,
                                             kMaxPackageBytes - total, name, member, st);
@@ -305,6 +318,8 @@ void Package::SetRawPart(const std::string& name, std::string bytes) {
     auto [it, inserted] = parts_.try_emplace(name);
     if (inserted) order_.push_back(name);
     Part& part = it->second;
+    elements_ -= part.elements;
+    part.elements = 0;
     part.xml.reset();  // before its storage goes
     part.bytes = std::move(bytes);
     part.parsedInPlace = false;
@@ -317,7 +332,10 @@ void Package::SetRawPart(const std::string& name, std::string bytes) {
 }
 
 void Package::RemovePart(const std::string& name) {
-    if (parts_.erase(name) == 0) return;
+    auto it = parts_.find(name);
+    if (it == parts_.end()) return;
+    elements_ -= it->second.elements;
+    parts_.erase(it);
     order_.erase(std::remove(order_.begin(), order_.end(), name), order_.end());
 }
 
@@ -325,6 +343,13 @@ pugi::xml_document& Package::Xml(const std::string& name) {
     Part& part = Find(name);
     if (part.xml) return *part.xml;
     InstallXmlTreeMemory();
+    // Counted before parsing: the tree of a part made of millions of
+    // empty elements would take gigabytes.
+    const std::size_t elements = CountElementStarts(part.bytes);
+    if (elements > kMaxXmlElements - elements_)
+        throw AutomationError(member_, file_.string() + "：部件 " + name + " 的元素太多（整个文件超过 " +
+                                           std::to_string(kMaxXmlElements) +
+                                           " 个），不像真实的文档，为免耗尽内存已拒绝打开");
     auto doc = std::make_unique<pugi::xml_document>();
     std::string prolog = Prolog(part.bytes);
     const bool eightBit = IsEightBitText(part.bytes);
@@ -344,6 +369,12 @@ pugi::xml_document& Package::Xml(const std::string& name) {
                                            result.description() + " at offset " + std::to_string(result.offset) +
                                            ")");
     }
+    if (DeeperThan(*doc, kMaxXmlDepth)) {
+        doc.reset();
+        if (inPlace) part.bytes = Inflate(*part.stored);
+        throw AutomationError(member_, file_.string() + "：部件 " + name + " 的元素嵌套超过 " +
+                                           std::to_string(kMaxXmlDepth) + " 层，不像真实的文档，已拒绝打开");
+    }
     if (!eightBit || DeclaresLatin1(*doc)) {
         prolog.clear();
         DeclareUtf8(*doc);
@@ -351,6 +382,8 @@ pugi::xml_document& Package::Xml(const std::string& name) {
     part.prolog = std::move(prolog);
     part.parsedInPlace = inPlace;
     part.xml = std::move(doc);
+    part.elements = elements;
+    elements_ += elements;
     return *part.xml;
 }
 

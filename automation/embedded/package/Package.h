@@ -24,6 +24,10 @@ inline constexpr const char* kScratchElement = "dorvane.scratch";
 // Limits that protect against zip bombs.
 constexpr std::size_t kMaxPartBytes = 256u << 20;   // one part, inflated
 constexpr std::size_t kMaxPackageBytes = 1u << 30;  // all parts, inflated
+// A part may inflate to this much plus kMaxInflateRatio times its
+// compressed size (and never past kMaxPartBytes).
+constexpr std::size_t kInflateAllowance = 32u << 20;
+constexpr std::size_t kMaxInflateRatio = 100;
 
 class Package {
 public:
@@ -36,6 +40,9 @@ public:
     static std::unique_ptr<Package> Create();
 
     const std::filesystem::path& File() const { return file_; }
+    // The names of the entries of the file as read that were left out
+    // because they name paths outside the package; never written.
+    const std::vector<std::string>& DroppedEntries() const { return dropped_; }
 
     bool HasPart(const std::string& name) const;
     // Part names in the order of the zip's directory.
@@ -50,7 +57,9 @@ public:
     void RemovePart(const std::string& name);
 
     // The parsed XML of a part (parsed once, whitespace kept). Throws
-    // AutomationError naming the file and the part when it is malformed.
+    // AutomationError naming the file and the part when it is malformed,
+    // nested deeper than kMaxXmlDepth or would take the package's parsed
+    // elements past kMaxXmlElements (XmlLimits.h).
     pugi::xml_document& Xml(const std::string& name);
     // Marks a parsed part changed: it is serialised on save. A part never
     // marked is written back byte for byte as read.
@@ -84,6 +93,7 @@ private:
         bool textValid = false;
         bool changed = false;         // DOM differs from the part's text
         bool serialisedOnce = false;  // the text differs from what was read
+        std::size_t elements = 0;     // counted when parsed
     };
     void WriteZip(ZipWriter& zip) const;
     Part& Find(const std::string& name);
@@ -93,6 +103,8 @@ private:
     std::vector<std::string> order_;
     std::map<std::string, Part> parts_;
     std::string member_;
+    std::vector<std::string> dropped_;
+    std::size_t elements_ = 0;  // of the parsed parts
 };
 
 }  // namespace dorvane::embedded

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "automation/word/Application.h"
 
@@ -50,5 +51,11 @@ int UndoStepCount(dorvane::word::Document& document);
 // Whether two handles stand for the same open document (a document keeps
 // its identity across SaveAs, unlike its name).
 bool SameDocument(dorvane::word::Document& a, dorvane::word::Document& b);
+
+// The zip entries of the document's file that were left out when it was
+// opened because their names are paths outside the package ("../x",
+// "/tmp/x", "C:\\x"): they are never written. Throws AutomationError for a
+// document that is not the embedded Word's.
+std::vector<std::string> DroppedEntries(dorvane::word::Document& document);
 
 }  // namespace dorvane::embedded::word

@@ -141,4 +141,8 @@ DocPtr DocumentDataOf(w::Document& document, const char* member) {
     return embedded->Data();
 }
 
+std::vector<std::string> DroppedEntries(w::Document& document) {
+    return DocumentDataOf(document, "DroppedEntries")->Pkg().DroppedEntries();
+}
+
 }  // namespace dorvane::embedded::word

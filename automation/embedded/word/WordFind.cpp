@@ -141,6 +141,7 @@ private:
     }
 
     void SelectFound(const wordtext::FoundText& found) {
+        if (!found.paragraph) return;  // an emptied paragraph went with its break
         auto interval = doc_->Story().IntervalOf(found.paragraph);
         if (!interval) return;
         doc_->selection = Target::Span(interval->start + static_cast<long>(found.start),

@@ -1,6 +1,7 @@
 #include "automation/embedded/wordtext/FindReplace.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "automation/embedded/wordtext/ParagraphText.h"
@@ -70,30 +71,60 @@ std::vector<Candidate> MatchesIn(const ParagraphSpan& span, const SearchPattern&
     return found;
 }
 
+// The w:body above `node`, or none.
+pugi::xml_node BodyOf(pugi::xml_node node) {
+    while (node && !IsWord(node, "body")) node = node.parent();
+    return node;
+}
+
+// Removes the section breaks of one replace-all, through one
+// SectionBreakRemover made when the first break goes.
+class BreakRemoval {
+public:
+    pugi::xml_node Remove(pugi::xml_node paragraph) {
+        if (!remover_) {
+            pugi::xml_node body = BodyOf(paragraph);
+            if (!body) return RemoveSectionBreak(paragraph);
+            remover_ = std::make_unique<SectionBreakRemover>(body);
+        }
+        return remover_->Remove(paragraph);
+    }
+
+private:
+    std::unique_ptr<SectionBreakRemover> remover_;
+};
+
+// What replacing one match did: whether it was replaced, and the
+// paragraph left holding the replacement (a join may leave the next one;
+// none when an emptied section-break paragraph went).
+struct Applied {
+    bool replaced = false;
+    pugi::xml_node paragraph;
+};
+
 // Replaces [start, end) of the paragraph's text; a span that ends with
-// the mark deletes it. False when the mark cannot be deleted or the span
-// holds an equation or text marked deleted.
-bool Apply(pugi::xml_node paragraph, const Candidate& c) {
+// the mark deletes it, unless the mark cannot be deleted or the span
+// holds an equation or text marked deleted. `remover`, when given,
+// removes section breaks.
+Applied Apply(pugi::xml_node paragraph, const Candidate& c, BreakRemoval* remover) {
     const ParagraphText pt(paragraph);
     // Equations and text marked deleted are found but never rewritten.
-    if (!pt.EditableSpan(c.start, std::min(c.end, pt.ContentLength()))) return false;
+    if (!pt.EditableSpan(c.start, std::min(c.end, pt.ContentLength()))) return {};
     if (c.end < pt.Length()) {
         ReplaceSpan(paragraph, c.start, c.end, c.replacement);
-        return true;
+        return {true, paragraph};
     }
     switch (pt.Mark()) {
-    case MarkKind::EndOfCell: return false;
+    case MarkKind::EndOfCell: return {};
     case MarkKind::Paragraph:
-        if (!CanJoinWithNextParagraph(paragraph)) return false;
+        if (!CanJoinWithNextParagraph(paragraph)) return {};
         ReplaceSpan(paragraph, c.start, pt.ContentLength(), c.replacement);
-        JoinWithNextParagraph(paragraph);
-        return true;
+        return {true, JoinWithNextParagraph(paragraph)};
     case MarkKind::SectionBreak:
         ReplaceSpan(paragraph, c.start, pt.ContentLength(), c.replacement);
-        RemoveSectionBreak(paragraph);
-        return true;
+        return {true, remover ? remover->Remove(paragraph) : RemoveSectionBreak(paragraph)};
     }
-    return false;
+    return {};
 }
 
 // The namespaces declared on the root element of the spans' part, read
@@ -121,9 +152,9 @@ std::optional<FoundText> ReplaceFirstApplicable(const std::vector<ParagraphSpan>
                                                 std::vector<Candidate> found, bool forward) {
     if (!forward) std::reverse(found.begin(), found.end());
     for (const Candidate& c : found) {
-        if (Apply(spans[index].paragraph, c)) {
-            return Found(spans, index, c.start, c.start + Utf16Length(c.replacement));
-        }
+        const Applied applied = Apply(spans[index].paragraph, c, nullptr);
+        if (applied.replaced)
+            return FoundText{index, applied.paragraph, c.start, c.start + Utf16Length(c.replacement)};
     }
     return std::nullopt;
 }
@@ -170,12 +201,13 @@ int ReplaceAll(const std::vector<ParagraphSpan>& spans, const SearchPattern& pat
     all.reserve(spans.size());
     for (const ParagraphSpan& span : spans) all.push_back(MatchesIn(span, pattern, &replacement));
     int count = 0;
+    BreakRemoval remover;
     for (std::size_t i = spans.size(); i-- > 0;) {
         // Edits inside the paragraph declare no namespace: the prefixes in
         // scope at it stay as they are while its matches are replaced.
         const NamespaceScope namespaces(spans[i].paragraph);
         for (auto c = all[i].rbegin(); c != all[i].rend(); ++c) {
-            if (Apply(spans[i].paragraph, *c)) ++count;
+            if (Apply(spans[i].paragraph, *c, &remover).replaced) ++count;
         }
     }
     return count;

@@ -39,6 +39,8 @@ struct ParagraphSpan {
 
 struct FoundText {
     std::size_t spanIndex = 0;  // index into the spans passed
+    // Where the text stands (after a replacement that joined paragraphs,
+    // the paragraph left; none when an emptied paragraph went).
     pugi::xml_node paragraph;
     std::size_t start = 0;  // UTF-16 offsets in the paragraph's text
     std::size_t end = 0;

@@ -102,6 +102,29 @@ void HandDownHeadersAndFooters(pugi::xml_node from, pugi::xml_node to) {
     }
 }
 
+// Whether `a` has at least as many children as `b`, counted only as far
+// as the shorter of the two lists: joining many paragraphs one after
+// another moves the smaller side each time.
+bool HoldsMoreChildren(pugi::xml_node a, pugi::xml_node b) {
+    pugi::xml_node x = a.first_child(), y = b.first_child();
+    while (x && y) {
+        x = x.next_sibling();
+        y = y.next_sibling();
+    }
+    return x || !y;
+}
+
+// Removes the break `sectPr` held by `paragraph`, whose next section has
+// the properties `following`; returns the paragraph left with its text.
+pugi::xml_node RemoveBreak(pugi::xml_node paragraph, pugi::xml_node sectPr, pugi::xml_node following) {
+    HandDownHeadersAndFooters(sectPr, following);
+    sectPr.parent().remove_child(sectPr);
+    if (pugi::xml_node joined = JoinWithNextParagraph(paragraph)) return joined;
+    if (!Removable(paragraph)) return paragraph;
+    paragraph.parent().remove_child(paragraph);
+    return {};
+}
+
 }  // namespace
 
 std::vector<pugi::xml_node> SectionBreakParagraphs(pugi::xml_node body) {
@@ -112,39 +135,85 @@ std::vector<pugi::xml_node> SectionBreakParagraphs(pugi::xml_node body) {
 
 bool CanJoinWithNextParagraph(pugi::xml_node paragraph) { return IsWord(NextBlock(paragraph), "p"); }
 
-bool JoinWithNextParagraph(pugi::xml_node paragraph) {
+pugi::xml_node JoinWithNextParagraph(pugi::xml_node paragraph) {
     pugi::xml_node next = NextBlock(paragraph);
-    if (!IsWord(next, "p")) return false;
+    if (!IsWord(next, "p")) return {};
     // Deleting a paragraph mark keeps the mark that follows: the joined
     // paragraph has the next paragraph's properties (alignment, style,
     // the mark's run properties and any section break it holds).
-    if (pugi::xml_node own = WordChild(paragraph, "pPr")) paragraph.remove_child(own);
-    for (pugi::xml_node c = next.first_child(); c;) {
-        pugi::xml_node following = c.next_sibling();
-        if (IsWord(c, "pPr")) {
-            paragraph.prepend_move(c);
-        } else {
-            paragraph.append_move(c);
+    if (HoldsMoreChildren(paragraph, next)) {
+        // The next paragraph's content (and mark) move to the end of this one.
+        if (pugi::xml_node own = WordChild(paragraph, "pPr")) paragraph.remove_child(own);
+        for (pugi::xml_node c = next.first_child(); c;) {
+            pugi::xml_node following = c.next_sibling();
+            if (IsWord(c, "pPr")) {
+                paragraph.prepend_move(c);
+            } else {
+                paragraph.append_move(c);
+            }
+            c = following;
         }
-        c = following;
+        next.parent().remove_child(next);
+        return paragraph;
     }
-    next.parent().remove_child(next);
-    return true;
+    // The same result, built in the next paragraph: this one's content
+    // moves in front of the next one's.
+    pugi::xml_node mark = WordChild(next, "pPr");
+    for (pugi::xml_node c = paragraph.last_child(); c;) {
+        pugi::xml_node preceding = c.previous_sibling();
+        if (!IsWord(c, "pPr")) {
+            if (mark) {
+                next.insert_move_after(c, mark);
+            } else {
+                next.prepend_move(c);
+            }
+        }
+        c = preceding;
+    }
+    paragraph.parent().remove_child(paragraph);
+    return next;
 }
 
-void RemoveSectionBreak(pugi::xml_node paragraph) {
+pugi::xml_node RemoveSectionBreak(pugi::xml_node paragraph) {
     pugi::xml_node sectPr = SectionPropertiesOf(paragraph);
     if (!sectPr) throw std::invalid_argument("the paragraph holds no section break");
-    HandDownHeadersAndFooters(sectPr, NextSectionProperties(paragraph));
-    sectPr.parent().remove_child(sectPr);
-    if (JoinWithNextParagraph(paragraph)) return;
-    if (Removable(paragraph)) paragraph.parent().remove_child(paragraph);
+    return RemoveBreak(paragraph, sectPr, NextSectionProperties(paragraph));
+}
+
+SectionBreakRemover::SectionBreakRemover(pugi::xml_node body) : last_(WordChild(body, "sectPr")) {
+    for (pugi::xml_node paragraph : SectionBreakParagraphs(body)) {
+        index_.emplace(SectionPropertiesOf(paragraph).internal_object(), sections_.size());
+        sections_.push_back(SectionPropertiesOf(paragraph));
+    }
+    next_.resize(sections_.size() + 1);
+    for (std::size_t i = 0; i < next_.size(); ++i) next_[i] = i;
+}
+
+std::size_t SectionBreakRemover::FirstKeptFrom(std::size_t index) {
+    while (next_[index] != index) {
+        next_[index] = next_[next_[index]];
+        index = next_[index];
+    }
+    return index;
+}
+
+pugi::xml_node SectionBreakRemover::Remove(pugi::xml_node paragraph) {
+    pugi::xml_node sectPr = SectionPropertiesOf(paragraph);
+    if (!sectPr) throw std::invalid_argument("the paragraph holds no section break");
+    auto it = index_.find(sectPr.internal_object());
+    if (it == index_.end()) return RemoveBreak(paragraph, sectPr, NextSectionProperties(paragraph));
+    const std::size_t following = FirstKeptFrom(it->second + 1);
+    next_[it->second] = it->second + 1;
+    index_.erase(it);
+    return RemoveBreak(paragraph, sectPr,
+                       following < sections_.size() ? sections_[following] : last_);
 }
 
 int RemoveAllSectionBreaks(pugi::xml_node body) {
+    SectionBreakRemover remover(body);
     const std::vector<pugi::xml_node> breaks = SectionBreakParagraphs(body);
     // From the last: each join pulls in a paragraph already dealt with.
-    for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) RemoveSectionBreak(*it);
+    for (auto it = breaks.rbegin(); it != breaks.rend(); ++it) remover.Remove(*it);
     return static_cast<int>(breaks.size());
 }
 
