@@ -103,12 +103,21 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !HasCells()) return {};
     switch (role) {
         case Qt::DisplayRole: return DisplayTextAt(index);
-        case Qt::EditRole:
-            return QString::fromStdString(
-                EntryFromCellValue(ValueAt(index), DisplayTextAt(index).toStdString()));
+        case Qt::EditRole: return QString::fromStdString(EntryAt(index));
         case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(ValueAt(index).kind()));
         default: return {};
     }
+}
+
+// What an editor opens with: the formula where the cell has one (so that
+// leaving it unchanged keeps the formula), else the value as typed.
+std::string SheetModel::EntryAt(const QModelIndex& index) const {
+    try {
+        auto cell = sheet_->Cells(index.row() + 1, index.column() + 1);
+        if (cell->HasFormula()) return cell->Formula();
+    } catch (const std::exception&) {
+    }
+    return EntryFromCellValue(ValueAt(index), DisplayTextAt(index).toStdString());
 }
 
 bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -120,7 +129,8 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
     try {
         auto cell = sheet_->Cells(index.row() + 1, index.column() + 1);
         const excel::CellValue typed = CellValueFromEntry(entry);
-        if (typed.IsEmpty()) cell->ClearContents();
+        if (entry.size() > 1 && entry.front() == '=') cell->SetFormula(entry);
+        else if (typed.IsEmpty()) cell->ClearContents();
         else cell->SetValue(typed);
     } catch (const std::exception& error) {
         emit entryRefused(QString::fromUtf8(error.what()));

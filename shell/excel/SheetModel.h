@@ -6,6 +6,7 @@
 // grows as the user scrolls down or to the right.
 
 #include <QAbstractTableModel>
+#include <string>
 
 #include "automation/excel/Excel.h"
 
@@ -44,6 +45,7 @@ private:
     void ExtendTo(int rows, int columns);
     excel::CellValue ValueAt(const QModelIndex& index) const;
     QString DisplayTextAt(const QModelIndex& index) const;
+    std::string EntryAt(const QModelIndex& index) const;
 
     excel::Ref<excel::Sheet> sheet_;
     int rows_ = 0;

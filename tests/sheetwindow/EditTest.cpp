@@ -89,6 +89,28 @@ TEST_F(EditTest, OpeningAnEditorWithoutTypingChangesNothing) {
     EXPECT_EQ(windows().Application()->ActiveSheet()->Cells(2, 1)->Value(), CellValue::Date(45000));
 }
 
+// A typed value computes the formulas that depend on it again; a typed
+// "=..." is a formula, shown by its value and edited as its text.
+TEST_F(EditTest, TypedCellsComputeTheirFormulasAgain) {
+    const auto file = XlsxFixture()
+                          .Sheet("表", R"(<row r="1"><c r="A1"><v>5</v></c><c r="B1"><f>A1*2</f></c></row>)")
+                          .Write(temp / "formulas.xlsx");
+    WorkbookWindow& window = OpenWindow(file);
+    SheetGrid& grid = *window.Grid;
+    EXPECT_EQ(Shown(grid, 1, 2), "10") << "computed when opened";
+    TypeIntoCell(grid, 1, 1, "7");
+    TypeIntoCell(grid, 2, 1, "=B1+A1");
+    ProcessEvents();
+    EXPECT_EQ(Shown(grid, 1, 2), "14");
+    EXPECT_EQ(Shown(grid, 2, 1), "21");
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 0), Qt::EditRole).toString(), "=B1+A1");
+    // Leaving the formula's editor unchanged keeps the formula.
+    TypeIntoCell(grid, 2, 1, "=B1+A1");
+    TypeIntoCell(grid, 1, 1, "1");
+    ProcessEvents();
+    EXPECT_EQ(Shown(grid, 2, 1), "3");
+}
+
 TEST_F(EditTest, AChangeElsewhereDoesNotTakeBackWhatIsBeingTyped) {
     WorkbookWindow& window = OpenWindow(Book(temp / "typing.xlsx"));
     QLineEdit* editor = OpenEditor(*window.Grid, 1, 1);
