@@ -205,6 +205,20 @@ TEST_F(Formulas, ALongChainIsComputedWithoutExhaustingTheStack) {
     EXPECT_EQ(Value(1, "A1"), CellValue::Number(n + 10));
 }
 
+TEST_F(Formulas, LongFormulasInChainsAreComputedAndOverlongOnesAreNot) {
+    // Each of A1:A5 adds 3000 ones to the cell below: evaluations nest
+    // 15000 levels deep, computed from the deepest cell outward.
+    std::string ones;
+    for (int i = 0; i < 3000; ++i) ones += "+1";
+    std::vector<std::string> formulas;
+    for (int r = 1; r <= 5; ++r) formulas.push_back("A" + std::to_string(r + 1) + ones);
+    formulas.push_back("0");
+    formulas.push_back("1" + ones + ones);  // longer than a formula can be
+    Open(XlsxFixture().Sheet("S", FormulaRows(formulas)));
+    EXPECT_EQ(Value(1, "A1"), CellValue::Number(15000));
+    EXPECT_EQ(Value(1, "A7"), CellValue());
+}
+
 TEST_F(Formulas, FormulaTextIsNotComputedWhenItIsNotA1Syntax) {
     Open(XlsxFixture().Sheet("S", FormulaRows({"SUM({1,2})", "Table1[Amount]", "A1:A2 B1:B2", "SUM(1", "\"open"})));
     for (const char* cell : {"A1", "A2", "A3", "A4", "A5"}) EXPECT_EQ(Value(1, cell), CellValue()) << cell;

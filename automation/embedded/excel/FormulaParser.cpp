@@ -159,7 +159,15 @@ private:
 
 }  // namespace
 
+int TreeDepth(const FormulaNode& node) {
+    int deepest = 0;
+    for (const auto& operand : node.operands) deepest = std::max(deepest, TreeDepth(*operand));
+    return deepest + 1;
+}
+
 std::unique_ptr<FormulaNode> ParseFormula(std::string_view formula) {
+    constexpr std::size_t kMaxFormulaLength = 8192;
+    if (formula.size() > kMaxFormulaLength) return nullptr;
     while (!formula.empty() && formula.front() == ' ') formula.remove_prefix(1);
     if (!formula.empty() && formula.front() == '=') formula.remove_prefix(1);
     auto tokens = TokenizeFormula(formula);

@@ -48,7 +48,10 @@ struct FormulaNode {
 };
 
 // The tree of `formula` (with or without its leading "="); nothing when
-// the text is not a formula this parser reads.
+// the text is not a formula this parser reads or is longer than a
+// formula can be (8192 characters).
 std::unique_ptr<FormulaNode> ParseFormula(std::string_view formula);
+// The number of levels of the tree: how deep its evaluation recurses.
+int TreeDepth(const FormulaNode& node);
 
 }  // namespace dorvane::embedded::excel

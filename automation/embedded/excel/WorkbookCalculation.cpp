@@ -10,12 +10,15 @@ namespace dorvane::embedded::excel {
 
 namespace {
 
-// Formulas computed inside one another deeper than this are computed
-// from the deepest one outward instead, so that a long chain of cells
-// does not exhaust the stack.
-constexpr int kMaxDepth = 300;
-// Names used inside names deeper than this are not followed.
+// How deep evaluation may recurse, counted in levels of formula trees:
+// formulas computed inside one another beyond this are computed from the
+// deepest one outward instead, so that a long chain of cells does not
+// exhaust the stack. A single formula deeper than this is not computed.
+constexpr int kMaxDepth = 4096;
+// Names used inside names deeper than this are not followed; a name's
+// formula deeper than kMaxNameTree levels is not read.
 constexpr int kMaxNameDepth = 16;
+constexpr int kMaxNameTree = 64;
 
 std::string Upper(std::string_view text) {
     std::string out(text);
@@ -65,7 +68,7 @@ void WorkbookCalculation::Build() {
 void WorkbookCalculation::ReadNames() {
     for (auto& name : document_.DefinedNames()) {
         auto tree = ParseFormula(name.formula);
-        if (tree) names_[Upper(name.name)].push_back({name.sheet, std::move(tree)});
+        if (tree && TreeDepth(*tree) <= kMaxNameTree) names_[Upper(name.name)].push_back({name.sheet, std::move(tree)});
     }
 }
 
@@ -103,7 +106,10 @@ void WorkbookCalculation::Index(const Key& key, pugi::xml_node c, const std::str
     entry.text = text;
     pugi::xml_node f = document_.Sheets()[static_cast<std::size_t>(key.sheet)].cells->names().Child(c, "f");
     if (!ComputedElsewhere(f)) entry.tree = ParseFormula(text);
+    if (entry.tree) entry.depth = TreeDepth(*entry.tree);
+    if (entry.depth > kMaxDepth) entry.tree.reset();
     if (entry.tree) CollectReferences(*entry.tree, key.sheet, entry.references, 0);
+    dependents_.Add(key, entry.references);
     formulas_[key] = std::move(entry);
 }
 
@@ -171,15 +177,18 @@ void WorkbookCalculation::MarkDependents(std::vector<std::pair<int, CellArea>> c
     while (!changed.empty()) {
         auto [sheet, area] = changed.back();
         changed.pop_back();
-        for (auto& [key, entry] : formulas_) {
-            if (entry.dirty || !entry.tree) continue;
+        dependents_.ForEachCandidate(sheet, area, [&](const Key& key) {
+            auto formula = formulas_.find(key);
+            if (formula == formulas_.end()) return;
+            Entry& entry = formula->second;
+            if (entry.dirty || !entry.tree) return;
             bool depends = std::any_of(entry.references.begin(), entry.references.end(), [&](const SheetArea& r) {
                 return r.firstSheet <= sheet && sheet <= r.lastSheet && Meets(r.area, area);
             });
-            if (!depends) continue;
+            if (!depends) return;
             entry.dirty = true;
             changed.emplace_back(key.sheet, CellArea{key.row, key.column, key.row, key.column});
-        }
+        });
     }
 }
 
@@ -208,15 +217,15 @@ void WorkbookCalculation::ComputeFrom(const Key& key) {
 
 void WorkbookCalculation::Compute(const Key& key, Entry& entry) {
     if (!entry.dirty) return;
-    if (depth_ >= kMaxDepth) throw TooDeep{key};
+    if (depth_ + entry.depth > kMaxDepth) throw TooDeep{key};
     struct Guard {
         Entry& entry;
         int& depth;
         ~Guard() {
             entry.busy = false;
-            --depth;
+            depth -= entry.depth;
         }
-    } guard{entry, ++depth_};
+    } guard{entry, depth_ += entry.depth};
     entry.busy = true;
     FormulaValue value = FormulaEvaluator(*this, {key.sheet, key.row, key.column}).Result(*entry.tree);
     WorksheetXml& grid = *Grid(key.sheet);

@@ -16,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include "automation/embedded/excel/FormulaDependents.h"
 #include "automation/embedded/excel/FormulaEvaluator.h"
 
 namespace dorvane::embedded::excel {
@@ -37,14 +38,12 @@ public:
     std::string FormulaText(int sheet, int row, int column);
 
 private:
-    struct Key {
-        int sheet = 0, row = 0, column = 0;
-        auto operator<=>(const Key&) const = default;
-    };
+    using Key = CellKey;
     struct Entry {
         std::string text;
         std::shared_ptr<const FormulaNode> tree;  // null: cannot be computed
         std::vector<SheetArea> references;
+        int depth = 0;  // levels of the tree
         bool dirty = false;
         bool busy = false;  // being computed, or waiting for a deeper cell
     };
@@ -78,6 +77,7 @@ private:
     WorkbookDocument& document_;
     bool built_ = false;
     std::map<Key, Entry> formulas_;
+    FormulaDependents dependents_;
     std::map<std::string, std::vector<NameEntry>> names_;  // by upper-case name
     std::vector<bool> written_;                           // sheets given new results
     int depth_ = 0;
