@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "automation/Instances.h"
+#include "automation/excel/Excel.h"
+#include "platform/Paths.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/XlsxFixture.h"
 #include "tests/word/Docx.h"
 
 namespace dorvane::word_testing {
@@ -131,6 +135,40 @@ TEST(InlineShapes, TheFirstInlineShapeOfACorpusDocumentWithFloatingShapesFirst) 
     EXPECT_EQ(shapes->Item(5)->Type(), w::wdInlineShapeEmbeddedOLEObject);
     EXPECT_EQ(shapes->Item(5)->OLEFormat()->ProgID(), "Excel.Sheet.12");
     EXPECT_EQ(shapes->Item(6)->Type(), 12);  // the chart
+}
+
+// The copy of an embedded workbook that Excel opens holds the document's
+// data: only its user may read it, and it is gone once the program ends.
+TEST(InlineShapes, TheWorkbookCopyOpenedInExcelIsPrivateAndGoesAtExit) {
+    dorvane::testing::TempDir dir;
+    auto book = dorvane::testing::XlsxFixture().Sheet("S", R"(<row r="1"><c r="A1"><v>1</v></c></row>)")
+                    .Write(dir / "book.xlsx");
+    DocxParts parts;
+    parts.body = InRun(Sheet("width:10pt"));
+    parts.relationships["rIdX"] = {"package", "embeddings/Sheet1.xlsx"};
+    parts.extraParts["word/embeddings/Sheet1.xlsx"] = platform::ReadFile(book);
+    WriteDocx(dir / "ole.docx", parts);
+    const auto report = dir / "copy.txt";
+    // The child opens the object, notes where the copy is and whether its
+    // folder is private, and ends.
+    EXPECT_EXIT(
+        {
+            Session s(dir / "ole.docx");
+            s.doc->InlineShapes()->Item(1)->OLEFormat()->Edit();
+            std::filesystem::path copy = GetRunningExcelApplication()->ActiveWorkbook()->FullName();
+            auto perms = std::filesystem::status(copy.parent_path().parent_path()).permissions();
+            bool private_ = (perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all)) ==
+                            std::filesystem::perms::none;
+            platform::WriteFileAtomically(report, copy.string() + "\n" + (private_ ? "private" : "shared"));
+            std::exit(std::filesystem::exists(copy) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::string noted = platform::ReadFile(report);
+    std::filesystem::path copy = noted.substr(0, noted.find('\n'));
+    EXPECT_EQ(noted.substr(noted.find('\n') + 1), "private");
+    EXPECT_FALSE(copy.empty());
+    EXPECT_FALSE(std::filesystem::exists(copy)) << copy;
+    EXPECT_FALSE(std::filesystem::exists(copy.parent_path().parent_path())) << copy;
 }
 
 }  // namespace

@@ -76,19 +76,35 @@ private:
     std::vector<wordtext::FieldRef> fields_;
 };
 
-// ---- Inline shapes -------------------------------------------------------
-
 // ---- OLE objects ---------------------------------------------------------
 
-std::filesystem::path ObjectFolder() {
-    auto folder = std::filesystem::temp_directory_path() / ("dorvane-embedded-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+// The folder of the copies of embedded objects handed to Excel. The
+// copies hold the document's data (a whole workbook, hidden sheets and
+// all): only the user may read them, and they go when the program ends.
+class ObjectFolder {
+public:
+    static const std::filesystem::path& Path() {
+        static ObjectFolder folder;
+        return folder.path_;
+    }
+
+private:
+    ObjectFolder()
+        : path_(std::filesystem::temp_directory_path() / ("dorvane-embedded-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(path_);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    }
+    ~ObjectFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+    std::filesystem::path path_;
+};
 
 std::filesystem::path FreshFile(const std::string& name) {
     static std::atomic<unsigned> counter{0};
-    auto folder = ObjectFolder() / std::to_string(counter++);
+    auto folder = ObjectFolder::Path() / std::to_string(counter++);
     std::filesystem::create_directories(folder);
     return folder / name;
 }
@@ -137,13 +153,13 @@ private:
         std::string extension = name.substr(name.rfind('.') + 1);
         if (extension != "xlsx" && extension != "xls" && extension != "xlsm")
             throw AutomationError("OLEFormat.Edit", "the embedded object (" + name + ") is no workbook Excel can open");
-        std::filesystem::path file = FreshFile(name);
         try {
+            std::filesystem::path file = FreshFile(name);
             platform::WriteFileAtomically(file, doc_->Pkg().RawPart(rel->part));
+            return file;
         } catch (const std::exception& e) {
             throw AutomationError("OLEFormat.Edit", e.what());
         }
-        return file;
     }
 
     DocPtr doc_;
