@@ -191,6 +191,17 @@ TEST_F(Formulas, ChangedCellsComputeTheirDependentsAgainAcrossSheets) {
     EXPECT_EQ(again->Range("A4")->Formula(), "=A3+1");
 }
 
+TEST_F(Formulas, PrecisionAsDisplayedKeepsTheStoredResultOfWhatCannotBeComputed) {
+    Open(XlsxFixture()
+             .Sheet("S", R"(<row r="1"><c r="A1" s="1"><v>1.26</v></c><c r="B1" s="1"><f>FANCY(A1)</f><v>2.54</v></c>)"
+                         R"(<c r="C1"><f>A1*2</f><v>2.52</v></c></row>)")
+             .Styles(R"(<numFmt numFmtId="164" formatCode="0.0"/>)", R"(<xf numFmtId="0"/><xf numFmtId="164"/>)"));
+    book_->SetPrecisionAsDisplayed(true);
+    EXPECT_EQ(Value(1, "A1"), CellValue::Number(1.3));
+    EXPECT_EQ(Value(1, "B1"), CellValue::Number(2.5));  // stored, rounded as shown
+    EXPECT_EQ(Value(1, "C1"), CellValue::Number(2.6));  // computed from 1.3
+}
+
 TEST_F(Formulas, ALongChainIsComputedWithoutExhaustingTheStack) {
     // A1 = A2+1, A2 = A3+1, ..., A5000 = 1: each cell needs the next.
     std::string rows;

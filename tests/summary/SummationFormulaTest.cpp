@@ -49,6 +49,23 @@ TEST(SummationFormulas, SourcesWithoutStoredResultsAddWhatTheirFormulasCompute) 
     EXPECT_TRUE(ws.port.messages.empty());
 }
 
+// Precision as displayed rounds a source's constants first; its formulas
+// are computed from the rounded values, then rounded as they display.
+TEST(SummationFormulas, SourceFormulasAreComputedFromConstantsAtTheirDisplayedPrecision) {
+    SumWorkspace ws;
+    ws.Result({{"S"}});
+    ws.Source("a.xlsx", {{"S",
+                          {{"A1", CellValue::Number(1.26), "0.0"},
+                           {"A2", CellValue::Number(1.26), "0.0"},
+                           Formula("A3", "SUM(A1:A2)"),
+                           {"A4", CellValue(), "0.0", "A1/3"}}}});
+    ws.Open("S", "A1:A4");
+
+    ASSERT_EQ(ws.Run().outcome, SumOutcome::Done);
+    EXPECT_DOUBLE_EQ(ws.Number("S", "A3"), 2.6);  // 1.3 + 1.3, not 2.52
+    EXPECT_DOUBLE_EQ(ws.Number("S", "A4"), 0.4);  // 1.3 / 3 shown as 0.4
+}
+
 TEST(SummationFormulas, AFormulaWithoutValueIsADataErrorAtItsCell) {
     const std::vector<FixtureCell> cases[] = {
         {Formula("B2", "NEWFUNCTION(A1)")},

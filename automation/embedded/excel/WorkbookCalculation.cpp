@@ -155,8 +155,9 @@ void WorkbookCalculation::Reindex(int sheet, const CellArea& area) {
     });
 }
 
-void WorkbookCalculation::CellsChanged(int sheet, const std::vector<CellArea>& areas) {
+void WorkbookCalculation::CellsChanged(int sheet, const std::vector<CellArea>& areas, bool keepStoredResults) {
     if (!Grid(sheet)) return;
+    keepStoredResults_ = keepStoredResults;
     Build();
     for (const auto& area : areas) Reindex(sheet, area);
     if (formulas_.empty()) return;
@@ -164,6 +165,7 @@ void WorkbookCalculation::CellsChanged(int sheet, const std::vector<CellArea>& a
     for (const auto& area : areas) changed.emplace_back(sheet, area);
     MarkDependents(std::move(changed));
     ComputeDirty();
+    keepStoredResults_ = false;
     for (std::size_t s = 0; s < written_.size(); ++s)
         if (written_[s]) {
             Grid(static_cast<int>(s))->Touch();
@@ -229,8 +231,10 @@ void WorkbookCalculation::Compute(const Key& key, Entry& entry) {
     entry.busy = true;
     FormulaValue value = FormulaEvaluator(*this, {key.sheet, key.row, key.column}).Result(*entry.tree);
     WorksheetXml& grid = *Grid(key.sheet);
-    WriteFormulaResult(grid.Find(key.row, key.column), grid.names(), AsCellValue(value));
+    pugi::xml_node c = grid.Find(key.row, key.column);
     entry.dirty = false;
+    if (value.kind == FormulaValue::Kind::None && keepStoredResults_ && grid.names().Child(c, "v")) return;
+    WriteFormulaResult(c, grid.names(), AsCellValue(value));
     written_[static_cast<std::size_t>(key.sheet)] = true;
 }
 

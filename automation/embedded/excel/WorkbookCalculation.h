@@ -32,7 +32,9 @@ public:
     void ComputeMissing();
     // After cells of a sheet (0-based position) were written, cleared or
     // given formulas: computes again every formula that depends on them.
-    void CellsChanged(int sheet, const std::vector<CellArea>& areas);
+    // A formula that cannot be computed is left without a value, unless
+    // `keepStoredResults` asks to leave the result it has.
+    void CellsChanged(int sheet, const std::vector<CellArea>& areas, bool keepStoredResults = false);
     // A cell's formula as its own text (a shared formula moved to the
     // cell), without "="; empty when the cell has none.
     std::string FormulaText(int sheet, int row, int column);
@@ -81,6 +83,7 @@ private:
     std::map<std::string, std::vector<NameEntry>> names_;  // by upper-case name
     std::vector<bool> written_;                           // sheets given new results
     int depth_ = 0;
+    bool keepStoredResults_ = false;
 };
 
 }  // namespace dorvane::embedded::excel
