@@ -14,8 +14,9 @@ namespace {
 
 using Kind = FormulaValue::Kind;
 
-// More cells than this in one array are not computed.
-constexpr long long kMaxArrayCells = 1000000;
+// More cells than this in one array are not computed (each takes memory
+// while the product is formed).
+constexpr long long kMaxArrayCells = 200000;
 
 int Lower(char c) { return std::tolower(static_cast<unsigned char>(c)); }
 
@@ -144,9 +145,14 @@ std::optional<Array> ReferenceArray(const FormulaValue& value, FormulaEvaluator&
     const CellArea& area = one->second;
     if (area.CellCount() > kMaxArrayCells) return std::nullopt;
     Array array{area.Rows(), area.Columns(), {}};
-    array.values.reserve(static_cast<std::size_t>(area.CellCount()));
-    for (int r = area.top; r <= area.bottom; ++r)
-        for (int c = area.left; c <= area.right; ++c) array.values.push_back(ev.Cells().Cell(one->first, r, c));
+    array.values.resize(static_cast<std::size_t>(area.CellCount()));
+    // Cells beyond the sheet's used area are blank.
+    auto used = ev.Cells().UsedArea(one->first);
+    if (!used) return array;
+    for (int r = std::max(area.top, used->top); r <= std::min(area.bottom, used->bottom); ++r)
+        for (int c = std::max(area.left, used->left); c <= std::min(area.right, used->right); ++c)
+            array.values[static_cast<std::size_t>(r - area.top) * area.Columns() + (c - area.left)] =
+                ev.Cells().Cell(one->first, r, c);
     return array;
 }
 

@@ -1,5 +1,7 @@
 // SUM, AVERAGE, MIN, MAX, COUNT, COUNTA, ROUND, ROUNDUP, ROUNDDOWN, ABS,
-// INT, MOD, IF, AND, OR, NOT, IFERROR, TRUE and FALSE, with Excel's rules for what
+// INT, MOD, TRUNC, IF, AND, OR, NOT, IFERROR, TRUE, FALSE and the plain
+// mathematical functions (SQRT, EXP, LN, LOG10, SIGN, SIN, COS, TAN,
+// RADIANS, DEGREES, PI), with Excel's rules for what
 // their arguments count: in a range, only numbers (and, for AND and OR,
 // logical values) count and texts are left out; a value given directly is
 // converted (TRUE is 1, "3" is 3, "a" is #VALUE!).
@@ -95,6 +97,12 @@ FormulaValue OneNumber(const Arguments& arguments, FormulaEvaluator& ev, double 
     return FormulaValue::Number(f(number.number));
 }
 
+// TRUNC(number, [digits]): toward zero.
+FormulaValue Trunc(const Arguments& arguments, FormulaEvaluator& ev) {
+    if (arguments.size() == 1) return OneNumber(arguments, ev, [](double n) { return std::trunc(n); });
+    return Round(arguments, ev, Rounding::Down);
+}
+
 FormulaValue Mod(const Arguments& arguments, FormulaEvaluator& ev) {
     if (arguments.size() != 2) return FormulaValue::None();
     FormulaValue n = NumberArgument(*arguments[0], ev);
@@ -178,6 +186,18 @@ const std::map<std::string_view, Function>& Functions() {
         {"ABS", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return std::fabs(n); }); }},
         {"INT", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return std::floor(n); }); }},
         {"MOD", Mod},
+        {"TRUNC", Trunc},
+        {"SQRT", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return std::sqrt(n); }); }},
+        {"EXP", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return std::exp(n); }); }},
+        {"LN", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return std::log(n); }); }},
+        {"LOG10", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return std::log10(n); }); }},
+        {"SIGN", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return double((n > 0) - (n < 0)); }); }},
+        {"SIN", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return std::sin(n); }); }},
+        {"COS", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return std::cos(n); }); }},
+        {"TAN", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return std::tan(n); }); }},
+        {"RADIANS", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return n * M_PI / 180; }); }},
+        {"DEGREES", [](const Arguments& a, FormulaEvaluator& ev) { return OneNumber(a, ev, [](double n) { return n * 180 / M_PI; }); }},
+        {"PI", [](const Arguments& a, FormulaEvaluator&) { return a.empty() ? FormulaValue::Number(M_PI) : FormulaValue::None(); }},
         {"IF", If},
         {"AND", [](const Arguments& a, FormulaEvaluator& ev) { return Logical(a, ev, true); }},
         {"OR", [](const Arguments& a, FormulaEvaluator& ev) { return Logical(a, ev, false); }},
