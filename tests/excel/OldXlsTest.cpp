@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "automation/AutomationError.h"
 #include "automation/Instances.h"
 #include "automation/embedded/excel/CodePage.h"
 #include "automation/excel/Excel.h"
@@ -235,4 +236,25 @@ TEST(OldXls, CorpusExcel4WorkbookReadsAsLibreOfficeReadsIt) {
     for (const auto& [address, text] : shown) EXPECT_EQ(sheet->Range(address)->Text(), text) << address;
     EXPECT_EQ(sheet->Range("B13")->Value(), CellValue::Number(168184400));
     EXPECT_NEAR(sheet->Range("D13")->Value().AsNumber(), 0.484621046898523, 1e-12);
+}
+
+TEST(OldXls, PasswordProtectedOldWorkbooksAreRefused) {
+    const std::string filePass = Record(0x002F, U16(0x1234) + U16(0x5678));
+    const std::pair<std::string, std::string> files[] = {
+        {"95.xls", CompoundFile({{u"Book", WorkbookStream(5, filePass, {{"A", Record(0x0203, At(0, 0, 0) + F64(1))}})}})},
+        {"4.xls", Bof(4, 0x0010) + filePass + Record(0x0203, At(0, 0, 0) + F64(1)) + Eof()},
+    };
+    TempDir dir;
+    for (const auto& [name, bytes] : files) {
+        WriteBytes(dir / name, bytes);
+        auto app = CreateExcelApplication();
+        try {
+            app->Workbooks()->Open((dir / name).string());
+            ADD_FAILURE() << name << " opened";
+        } catch (const AutomationError& e) {
+            EXPECT_NE(std::string(e.what()).find((dir / name).string() + ": the workbook is password-protected"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
 }

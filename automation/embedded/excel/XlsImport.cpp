@@ -91,8 +91,8 @@ std::vector<std::string> SheetNames(const BiffWorkbook& book, const fs::path& fi
 std::unique_ptr<WorkbookDocument> ImportWorkbook(BiffWorkbook& book, const fs::path& file, const std::string& member) {
     const std::string name = file.string();
     if (book.encrypted)
-        throw AutomationError(member, name + ": the workbook is password-protected (an encrypted "
-                                             "Excel 97-2003 file); remove the password and open it again");
+        throw AutomationError(member, name + ": the workbook is password-protected (an encrypted .xls "
+                                             "file); remove the password and open it again");
     if (book.sheets.empty()) throw AutomationError(member, name + ": the workbook is damaged (it lists no sheet)");
     std::vector<bool> hidden;
     for (const auto& sheet : book.sheets) hidden.push_back(sheet.hidden);
