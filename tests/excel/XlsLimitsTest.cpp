@@ -160,7 +160,7 @@ TEST(XlsLimits, ATextRunsOnAcrossManyEmptyContinuations) {
     EXPECT_EQ(FirstCell(CompoundFile({{u"Workbook", Biff8(cell, sst)}})), CellValue::Text("abcd"));
 }
 
-TEST(XlsLimits, AWorkbookPastItsCellLimitIsTooLarge) {
+TEST(XlsLimits, AWorkbookPastItsCellOrSheetLimitIsTooLarge) {
     using embedded::excel::BiffTooLarge;
     using embedded::excel::ReadXls;
     std::string five;
@@ -171,6 +171,15 @@ TEST(XlsLimits, AWorkbookPastItsCellLimitIsTooLarge) {
     const std::string two = CompoundFile({{u"Workbook", WorkbookStream(8, {}, {{"A", five}, {"B", five}})}});
     EXPECT_EQ(ReadXls(two, 10).sheets.size(), 2u);
     EXPECT_THROW(ReadXls(two, 9), BiffTooLarge);
+
+    // Chart sheets hold no cells, yet each is a sheet of the workbook.
+    auto charts = [](std::size_t count) {
+        std::string entries;
+        for (std::size_t i = 0; i < count; ++i) entries += BoundSheet(8, static_cast<std::uint32_t>(100 + i), "c", 2);
+        return Bof(8, 5) + entries + Eof() + std::string(count + 100, '\0');
+    };
+    EXPECT_EQ(ReadXls(charts(embedded::excel::kMaxXlsSheets)).sheets.size(), embedded::excel::kMaxXlsSheets);
+    EXPECT_THROW(ReadXls(charts(embedded::excel::kMaxXlsSheets + 1)), BiffTooLarge);
 }
 
 // Names and texts Excel could not have written still open: a repeated,

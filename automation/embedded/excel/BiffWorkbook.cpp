@@ -151,6 +151,8 @@ private:
         entry.sheet.hidden = (state & 0x03) != 0;
         entry.sheet.name = ShortText(data);
         if (entry.offset >= stream_.size()) throw std::runtime_error("a sheet lies outside the workbook stream");
+        if (entries_.size() == kMaxXlsSheets)
+            throw BiffTooLarge("the workbook lists more than " + std::to_string(kMaxXlsSheets) + " sheets");
         entries_.push_back(std::move(entry));
     }
 

@@ -47,8 +47,11 @@ struct BiffWorkbook {
 // The cells one workbook may hold: about 1.5 GB once they are a workbook
 // in memory.
 constexpr std::size_t kMaxXlsCells = 4'000'000;
+// The sheets one workbook may list (each sheet takes room of its own in
+// memory, cells or not).
+constexpr std::size_t kMaxXlsSheets = 4096;
 
-// A workbook with more than its limit of cells.
+// A workbook with more than its limit of cells or sheets.
 struct BiffTooLarge : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
