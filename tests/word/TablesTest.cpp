@@ -105,6 +105,24 @@ TEST_F(TablesTest, CellNumbersCountPositionsOfTheRowWithMergesInBothDirections) 
     EXPECT_EQ(block->Item(4)->ColumnIndex(), 3);
 }
 
+TEST_F(TablesTest, LegacyHorizontalMergeCountsOnceBesideAVerticalOne) {
+    // "b" and "c" joined by w:hMerge (as older writers store it); "d" is
+    // merged down over row 2.
+    std::string xml = Tbl("a|b|c|d;e|f|g|^");
+    const std::string width = "w:type=\"dxa\"/>";
+    xml.insert(xml.rfind(width, xml.find(">c<")) + width.size(), "<w:hMerge/>");
+    xml.insert(xml.rfind(width, xml.find(">b<")) + width.size(), "<w:hMerge w:val=\"restart\"/>");
+    Session s(Make(xml + P("")));
+    auto table = s.Table(1);
+    EXPECT_EQ(table->Columns()->Count(), 4);
+    EXPECT_EQ(table->Cell(1, 2)->Range()->Text(), "b\r\a");
+    EXPECT_EQ(table->Cell(1, 3)->Range()->Text(), "d\r\a");
+    EXPECT_EQ(table->Cell(1, 3)->ColumnIndex(), 3);
+    EXPECT_THROW(table->Cell(1, 4), AutomationError);
+    EXPECT_EQ(table->Cell(2, 3)->Range()->Text(), "g\r\a");
+    EXPECT_THROW(table->Cell(2, 4), AutomationError);
+}
+
 TEST_F(TablesTest, ColumnSpansBeyondWordsWidestTableAreHeldToIt) {
     std::string xml = Tbl("a|b|c;d|e|f");
     const std::string width = "w:type=\"dxa\"/>";
