@@ -144,12 +144,8 @@ double Measure(const Operation& op, int n, const fs::path& dir) {
 dorvane::formatting::FormatSettings BodySettings() {
     dorvane::formatting::FormatSettings s;
     s.Combo14 = "宋体";
-    s.Combo15 = "1.5";
-    s.Combo16 = "2";
     s.Combo17 = "小四";
     s.Combo18 = "Times New Roman";
-    s.Combo19 = "0";
-    s.Combo20 = "0";
     return s;
 }
 

@@ -177,7 +177,10 @@ void WorkbookCalculation::CellsChanged(int sheet, const std::vector<CellArea>& a
 // formulas so marked, to be computed again.
 void WorkbookCalculation::MarkDependents(std::vector<std::pair<int, CellArea>> changed) {
     while (!changed.empty()) {
-        auto [sheet, area] = changed.back();
+        // Plain variables, not a structured binding: the lambda below
+        // captures them (clang 14, the fuzz build's compiler, cannot).
+        const int sheet = changed.back().first;
+        const CellArea area = changed.back().second;
         changed.pop_back();
         dependents_.ForEachCandidate(sheet, area, [&](const Key& key) {
             auto formula = formulas_.find(key);

@@ -16,15 +16,25 @@ const std::vector<wordtext::FieldRef>& FieldList::Current(DocumentData& doc) {
     return scan_.fields;
 }
 
-bool FieldList::Contains(DocumentData& doc, const wordtext::FieldRef& field) {
+std::size_t FieldList::IndexOf(DocumentData& doc, const wordtext::FieldRef& field) {
     const auto& fields = Current(doc);
-    return std::find(fields.begin(), fields.end(), field) != fields.end();
+    // Fields are mostly asked for in order, forward or backward: around
+    // the last place first, so that going through them all stays linear.
+    for (std::size_t near : {hint_, hint_ - 1, hint_ + 1}) {
+        if (near < fields.size() && fields[near] == field) return hint_ = near;
+    }
+    const auto it = std::find(fields.rbegin(), fields.rend(), field);
+    if (it == fields.rend()) return fields.size();
+    return hint_ = static_cast<std::size_t>(fields.rend() - it) - 1;
+}
+
+bool FieldList::Contains(DocumentData& doc, const wordtext::FieldRef& field) {
+    return IndexOf(doc, field) < Current(doc).size();
 }
 
 void FieldList::Unlink(DocumentData& doc, const wordtext::FieldRef& field) {
-    const auto& fields = Current(doc);
-    const auto at = static_cast<std::size_t>(std::find(fields.begin(), fields.end(), field) - fields.begin());
-    if (at == fields.size()) throw std::runtime_error("the field is no longer in the document");
+    const std::size_t at = IndexOf(doc, field);
+    if (at == Current(doc).size()) throw std::runtime_error("the field is no longer in the document");
     // What the unlink takes out of the list, known before its nodes go.
     const std::size_t taken = wordtext::FieldsTakenByUnlink(scan_, at);
     wordtext::UnlinkListedField(doc.Body(), field);

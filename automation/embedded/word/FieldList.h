@@ -6,6 +6,7 @@
 // fields of a long report would read the whole body for each of them.
 // Unlinking through this list keeps it current without reading again.
 
+#include <cstddef>
 #include <vector>
 
 #include "automation/embedded/wordtext/FieldMarkup.h"
@@ -26,7 +27,11 @@ public:
     void Forget() { known_ = false; }
 
 private:
+    // The place of `field` in the list, or its size when it is not there.
+    std::size_t IndexOf(DocumentData& doc, const wordtext::FieldRef& field);
+
     wordtext::FieldScan scan_;
+    std::size_t hint_ = 0;  // where the last field asked for stood
     bool known_ = false;
     unsigned long changes_ = 0;  // the document's change count when read
 };
