@@ -121,11 +121,15 @@ TEST(RunEditing, InsertTakesTheFormattingOfTheCharacterBefore) {
 }
 
 TEST(RunEditing, EmptyParagraphTakesTheMarkFormatting) {
-    auto f = Parse(R"(<w:p><w:pPr><w:rPr><w:b/><w:ins w:id="1"/></w:rPr></w:pPr></w:p>)");
+    auto f = Parse(R"(<w:p><w:pPr><w:rPr><w:ins w:id="1"/><x14:conflictDel xmlns:x14="http://schemas.microsoft.com/office/word/2010/wordml"/><w:b/><w:oMath/></w:rPr></w:pPr></w:p>)");
     pugi::xml_node p = f->Paragraphs()[0];
     ReplaceSpan(p, 0, 0, "x");
     EXPECT_EQ(Runs(p), "[B:x]");
-    EXPECT_FALSE(p.child("w:r").child("w:rPr").child("w:ins"));
+    // The mark's revisions, conflicts and equation flag stay with the mark.
+    std::string names;
+    for (pugi::xml_node c : p.child("w:r").child("w:rPr").children()) names += std::string(c.name()) + " ";
+    EXPECT_EQ(names, "w:b ");
+    EXPECT_TRUE(p.child("w:pPr").child("w:rPr").child("w:oMath"));
 }
 
 TEST(RunEditing, ReplaceStaysInsideHyperlinksAndKeepsFieldCharacters) {

@@ -96,6 +96,15 @@ pugi::xml_node Neighbour(const ParagraphText& pt, const Piece& piece) {
     return at;
 }
 
+// A child of a paragraph mark's run properties that a run's cannot hold.
+bool MarkOnlyProperty(pugi::xml_node property) {
+    for (const char* local : {"ins", "del", "moveFrom", "moveTo", "oMath"})
+        if (IsWord(property, local)) return true;
+    // w14:conflictIns and w14:conflictDel, whatever their prefix.
+    std::string_view name = property.name();
+    return name.ends_with(":conflictIns") || name.ends_with(":conflictDel");
+}
+
 // Inserts an empty run where text at [from, to) goes.
 pugi::xml_node InsertRunAt(const ParagraphText& pt, std::size_t from, std::size_t to) {
     pugi::xml_node p = pt.Paragraph();
@@ -224,10 +233,13 @@ void ReplaceSpan(pugi::xml_node paragraph, std::size_t from, std::size_t to, std
         pugi::xml_node run = InsertRunAt(pt, from, to);
         if (rPr) {
             pugi::xml_node copy = run.append_copy(rPr);
-            // The mark's properties may record its own revisions, which a
-            // run's properties cannot hold.
-            for (const char* local : {"ins", "del", "moveFrom", "moveTo"}) {
-                while (pugi::xml_node revision = WordChild(copy, local)) copy.remove_child(revision);
+            // The mark's properties may record its own revisions (and
+            // conflicts) and that it ends an equation, which a run's
+            // properties cannot hold.
+            for (pugi::xml_node c = copy.first_child(); c;) {
+                pugi::xml_node next = c.next_sibling();
+                if (MarkOnlyProperty(c)) copy.remove_child(c);
+                c = next;
             }
         }
         AppendContent(run, text);
