@@ -5,7 +5,7 @@
 //
 //   bench-cleanups [n]   (default 20000)
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 class QuietPort : public dorvane::UserPort {
 public:
@@ -127,15 +126,17 @@ struct Operation {
     std::function<void(dorvane::word::Application&)> run;
 };
 
-// Opens the document of n items, runs the operation; seconds of the run.
+// Opens the document of n items, runs the operation; the processor
+// seconds the run took (on a shared machine the clock on the wall says
+// more about the neighbours).
 double Measure(const Operation& op, int n, const fs::path& dir) {
     const fs::path file = dir / (std::string(op.name) + "-" + std::to_string(n) + ".docx");
     WriteDocument(file, op.body(n));
     auto app = dorvane::CreateWordApplication();
     auto document = app->Documents()->Open(file.string());
-    auto start = Clock::now();
+    const std::clock_t start = std::clock();
     op.run(*app);
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     document->Close();
     app->Quit();
     return seconds;
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
              dorvane::formatting::FormatTables(app, dorvane::formatting::FormatSettings(), state, port);
          }},
     };
-    std::printf("%-16s %8s %10s %10s %7s\n", "operation", "n", "t(n) s", "t(2n) s", "ratio");
+    std::printf("%-16s %8s %10s %10s %7s\n", "operation", "n", "cpu(n) s", "cpu(2n) s", "ratio");
     for (const Operation& op : operations) {
         double once = Measure(op, n, dir), twice = Measure(op, 2 * n, dir);
         std::printf("%-16s %8d %10.3f %10.3f %7.2f\n", op.name, n, once, twice, twice / once);
