@@ -133,7 +133,10 @@ void Shell::RunWordOperation(const char* caption, const std::function<void()>& o
 
 void Shell::RunSummation() {
     Toolbar().hide();
-    summary::SumWorkbooks(port_);
+    // The sums written into the open workbook are one step its window can undo.
+    auto sum = [this] { summary::SumWorkbooks(port_); };
+    if (excelWindows_) excelWindows_->RunAsUndoStep(QString::fromUtf8("汇总"), sum);
+    else sum();
     Toolbar().show();
 }
 

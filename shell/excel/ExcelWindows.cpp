@@ -6,6 +6,7 @@
 
 #include "automation/AutomationError.h"
 #include "platform/RunningObjectTable.h"
+#include "shell/excel/WorkbookUndo.h"
 #include "shell/excel/WorkbookWindow.h"
 
 namespace dorvane::shell {
@@ -103,6 +104,27 @@ WorkbookWindow* ExcelWindows::WindowOf(const excel::Workbook& workbook) const {
     for (WorkbookWindow* window : Windows())
         if (window->Workbook().get() == &workbook) return window;
     return nullptr;
+}
+
+void ExcelWindows::RunAsUndoStep(const QString& caption, const std::function<void()>& operation) {
+    WorkbookWindow* window = nullptr;
+    excel::Ref<excel::Sheet> sheet;
+    std::vector<embedded::grid::CellArea> areas;
+    try {
+        if (excel_) {
+            auto workbook = excel_->ActiveWorkbook();
+            window = WindowOf(*workbook);
+            sheet = embedded::grid::ActiveSheet(*workbook);
+            areas = embedded::grid::Selection(*sheet);
+        }
+    } catch (const std::exception&) {
+        window = nullptr;  // no workbook open: the operation says what is missing
+    }
+    if (!window || !sheet || areas.empty()) {
+        operation();
+        return;
+    }
+    window->Undo->Record(caption, sheet, areas, operation);
 }
 
 // Many changes come at once (one per cell a summation writes): the windows

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QString>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,10 @@ public:
     std::shared_ptr<embedded::ExcelApplication> Application() const { return excel_; }
     std::vector<WorkbookWindow*> Windows() const;
     WorkbookWindow* WindowOf(const excel::Workbook& workbook) const;
+    // Runs `operation` on the selection of the instance's active workbook
+    // (a summation, which writes the sums there) as one undo step of that
+    // workbook's window. Without such a window it simply runs it.
+    void RunAsUndoStep(const QString& caption, const std::function<void()>& operation);
     // Brings the windows in line with the instance now: a window for every
     // open workbook, none for a closed one, each showing what it holds.
     void Sync();

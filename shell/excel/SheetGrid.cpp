@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "shell/excel/SheetModel.h"
+#include "shell/excel/WorkbookUndo.h"
 
 namespace dorvane::shell {
 
@@ -64,6 +65,11 @@ void SheetGrid::SetSheet(excel::Ref<excel::Sheet> sheet) {
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
     QTimer::singleShot(0, this, [this] { scrollTo(currentIndex()); });
+}
+
+void SheetGrid::SetUndo(WorkbookUndo* undo) {
+    undo_ = undo;
+    model_->SetUndo(undo);
 }
 
 void SheetGrid::Refresh() {
@@ -173,15 +179,23 @@ void SheetGrid::keyPressEvent(QKeyEvent* event) {
         ClearSelectedCells();
         return;
     }
+    if (event->matches(QKeySequence::Undo) && state() != QAbstractItemView::EditingState) {
+        emit undoRequested();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
 void SheetGrid::ClearSelectedCells() {
     const auto& sheet = Sheet();
     if (!sheet) return;
+    const std::vector<CellArea> areas = SelectedAreas();
+    auto clear = [&] {
+        for (const auto& area : areas) sheet->Range(embedded::excel::AreaReference(area))->ClearContents();
+    };
     try {
-        for (const auto& area : SelectedAreas())
-            sheet->Range(embedded::excel::AreaReference(area))->ClearContents();
+        if (undo_) undo_->Record(QString::fromUtf8("清除"), sheet, areas, clear);
+        else clear();
     } catch (const std::exception& error) {
         emit changeRefused(QString::fromUtf8(error.what()));
     }

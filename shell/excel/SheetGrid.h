@@ -13,6 +13,7 @@
 namespace dorvane::shell {
 
 class SheetModel;
+class WorkbookUndo;
 
 class SheetGrid : public QTableView {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     void SetSheet(excel::Ref<excel::Sheet> sheet);
     const excel::Ref<excel::Sheet>& Sheet() const;
     SheetModel& Model() const { return *model_; }
+    // Where typed and cleared cells are kept for undo (nullptr: nowhere).
+    void SetUndo(WorkbookUndo* undo);
     // Reads the sheet again: cells, widths, merges and its selection.
     void Refresh();
 
@@ -34,6 +37,8 @@ signals:
     void selectionShown(const QString& address);
     // A change the user asked for was refused (array formula, ...).
     void changeRefused(const QString& reason);
+    // Ctrl+Z reached the grid (not an open editor).
+    void undoRequested();
 
 protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
@@ -50,6 +55,7 @@ private:
     void AnnounceSelection();
 
     SheetModel* model_;
+    WorkbookUndo* undo_ = nullptr;
     int widthsApplied_ = 0;
     bool showingSheetSelection_ = false;
 };

@@ -4,6 +4,7 @@
 
 #include "automation/embedded/excel/EmbeddedExcel.h"
 #include "shell/excel/CellEntry.h"
+#include "shell/excel/WorkbookUndo.h"
 
 namespace dorvane::shell {
 
@@ -127,17 +128,26 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
     // value, the workbook stays unmodified).
     if (entry == data(index, Qt::EditRole).toString().toStdString()) return true;
     try {
-        auto cell = sheet_->Cells(index.row() + 1, index.column() + 1);
-        const excel::CellValue typed = CellValueFromEntry(entry);
-        if (entry.size() > 1 && entry.front() == '=') cell->SetFormula(entry);
-        else if (typed.IsEmpty()) cell->ClearContents();
-        else cell->SetValue(typed);
+        const int row = index.row() + 1, column = index.column() + 1;
+        auto cell = sheet_->Cells(row, column);
+        if (undo_)
+            undo_->Record(QString::fromUtf8("输入 %1").arg(QString::fromStdString(embedded::excel::CellReference(row, column))),
+                          sheet_, {grid::CellArea{row, column, row, column}}, [&] { Enter(*cell, entry); });
+        else
+            Enter(*cell, entry);
     } catch (const std::exception& error) {
         emit entryRefused(QString::fromUtf8(error.what()));
         return false;
     }
     emit dataChanged(index, index);
     return true;
+}
+
+void SheetModel::Enter(excel::Range& cell, const std::string& entry) {
+    const excel::CellValue typed = CellValueFromEntry(entry);
+    if (entry.size() > 1 && entry.front() == '=') cell.SetFormula(entry);
+    else if (typed.IsEmpty()) cell.ClearContents();
+    else cell.SetValue(typed);
 }
 
 Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const {

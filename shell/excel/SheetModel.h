@@ -12,6 +12,8 @@
 
 namespace dorvane::shell {
 
+class WorkbookUndo;
+
 class SheetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -24,6 +26,8 @@ public:
     // a redraw of the view shows their new values; no dataChanged is sent
     // for them, which would put back the text of an open editor.
     void Refresh();
+    // Where typed cells are kept for undo (nullptr: nowhere).
+    void SetUndo(WorkbookUndo* undo) { undo_ = undo; }
     // Adds columns at the right, up to the last column of a sheet.
     void GrowColumns(int count);
 
@@ -46,10 +50,12 @@ private:
     excel::CellValue ValueAt(const QModelIndex& index) const;
     QString DisplayTextAt(const QModelIndex& index) const;
     std::string EntryAt(const QModelIndex& index) const;
+    void Enter(excel::Range& cell, const std::string& entry);
 
     excel::Ref<excel::Sheet> sheet_;
     int rows_ = 0;
     int columns_ = 0;
+    WorkbookUndo* undo_ = nullptr;
 };
 
 }  // namespace dorvane::shell

@@ -14,6 +14,7 @@
 #include "automation/embedded/excel/EmbeddedExcel.h"
 #include "shell/excel/ExcelWindows.h"
 #include "shell/excel/SheetGrid.h"
+#include "shell/excel/WorkbookUndo.h"
 
 namespace dorvane::shell {
 
@@ -37,6 +38,8 @@ WorkbookWindow::WorkbookWindow(ExcelWindows& owner, excel::Ref<excel::Workbook> 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     Grid = new SheetGrid(central);
+    Undo = new WorkbookUndo(this);
+    Grid->SetUndo(Undo);
     SheetTabs = new QTabBar(central);
     SheetTabs->setShape(QTabBar::RoundedSouth);
     SheetTabs->setExpanding(false);
@@ -48,6 +51,7 @@ WorkbookWindow::WorkbookWindow(ExcelWindows& owner, excel::Ref<excel::Workbook> 
     statusBar()->addWidget(SelectionLabel);
     BuildMenu();
     connect(SheetTabs, &QTabBar::currentChanged, this, &WorkbookWindow::ActivateTab);
+    connect(Grid, &SheetGrid::undoRequested, this, &WorkbookWindow::UndoLastStep);
     connect(Grid, &SheetGrid::selectionShown, SelectionLabel, &QLabel::setText);
     connect(Grid, &SheetGrid::changeRefused, this,
             [this](const QString& reason) { ShowRefusal(QString::fromUtf8("更改"), reason); });
@@ -71,6 +75,27 @@ void WorkbookWindow::BuildMenu() {
     connect(SaveAsAction, &QAction::triggered, this, [this] { SaveAs(); });
     connect(CloseAction, &QAction::triggered, this, &QWidget::close);
     connect(QuitAction, &QAction::triggered, this, [this] { owner_.Quit(); });
+
+    QMenu* edit = menuBar()->addMenu(QString::fromUtf8("编辑(&E)"));
+    UndoAction = edit->addAction(QString::fromUtf8("撤销(&U)"));
+    UndoAction->setShortcut(QKeySequence::Undo);
+    UndoAction->setEnabled(false);
+    connect(UndoAction, &QAction::triggered, this, &WorkbookWindow::UndoLastStep);
+    connect(Undo, &WorkbookUndo::changed, this, [this] {
+        UndoAction->setEnabled(Undo->CanUndo());
+        UndoAction->setToolTip(Undo->Caption());
+    });
+}
+
+void WorkbookWindow::UndoLastStep() {
+    if (workbookGone_) return;
+    const QString caption = Undo->Caption();
+    try {
+        Undo->Undo();
+    } catch (const std::exception& error) {
+        ShowRefusal(QString::fromUtf8("撤销%1").arg(caption), QString::fromUtf8(error.what()));
+    }
+    Refresh();
 }
 
 void WorkbookWindow::Refresh() {

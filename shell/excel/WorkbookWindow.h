@@ -1,8 +1,8 @@
 #pragma once
 
 // The window of one workbook of the embedded Excel: its sheet grid, its
-// sheet tabs, a status line with the selection's address, and the File
-// menu (Open, Save, Save As, Close, Quit). The title names the workbook
+// sheet tabs, a status line with the selection's address, the File menu
+// (Open, Save, Save As, Close, Quit) and the Edit menu (Undo). The title names the workbook
 // and marks it while it has unsaved changes. Closing the window closes the
 // workbook, asking first whether to save a modified one.
 
@@ -20,6 +20,7 @@ namespace dorvane::shell {
 
 class ExcelWindows;
 class SheetGrid;
+class WorkbookUndo;
 
 class WorkbookWindow : public QMainWindow {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
     QAction* SaveAsAction = nullptr;
     QAction* CloseAction = nullptr;
     QAction* QuitAction = nullptr;
+    QAction* UndoAction = nullptr;
+    // The window's undo steps: typed and cleared cells, summations.
+    WorkbookUndo* Undo = nullptr;
 
     // Shows the workbook as it is now: title, modified mark, tabs, the
     // active sheet, cells and selection.
@@ -45,6 +49,8 @@ public:
     bool Save();
     // Saves as an .xlsx workbook under a name the user chooses.
     bool SaveAs();
+    // Puts back the cells of the last undo step; a refusal is shown.
+    void UndoLastStep();
     // Asks whether to save a modified workbook, then closes it. False when
     // the user kept it open.
     bool CloseWorkbook();

@@ -118,6 +118,47 @@ TEST_F(FlowTest, SelectSumSeeAndSave) {
     excel->Quit();
 }
 
+// A summation writes many cells; one Ctrl+Z gives the whole region back,
+// formulas included, and the step before it (a typed formula) is next.
+TEST_F(FlowTest, OneUndoTakesBackAWholeSummation) {
+    Source(temp / "自动汇总" / "a.xlsx", 1, 2, 3, 4, "5");
+    WorkbookWindow& window = OpenResult();
+    SheetGrid& grid = *window.Grid;
+    TypeIntoCell(grid, 3, 3, "=1+2");
+    ASSERT_EQ(Shown(grid, 3, 3), "3");
+    SelectRegion(grid);
+    ClickSummaryButton();
+    ASSERT_EQ(Shown(grid, 3, 3), "4");
+    ASSERT_EQ(Shown(grid, 5, 2), "5");
+    EXPECT_EQ(window.UndoAction->toolTip(), QString::fromUtf8("汇总"));
+
+    QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+    ProcessEvents();
+    EXPECT_EQ(Shown(grid, 2, 2), "0");
+    EXPECT_EQ(Shown(grid, 2, 3), "0");
+    EXPECT_EQ(Shown(grid, 3, 2), "0");
+    EXPECT_EQ(Shown(grid, 3, 3), "3");
+    EXPECT_EQ(Shown(grid, 5, 2), "0");
+    EXPECT_TRUE(grid.Sheet()->Cells(3, 3)->HasFormula()) << "the formula is back, not its value";
+    EXPECT_EQ(grid.Sheet()->Cells(3, 3)->Formula(), "=1+2");
+    EXPECT_EQ(Shown(grid, 1, 1), QString::fromUtf8("收入"));
+    EXPECT_TRUE(window.isWindowModified());
+
+    window.UndoAction->trigger();
+    EXPECT_FALSE(grid.Sheet()->Cells(3, 3)->HasFormula());
+    EXPECT_EQ(Shown(grid, 3, 3), "0");
+    EXPECT_FALSE(window.UndoAction->isEnabled());
+}
+
+TEST_F(FlowTest, AStoppedSummationLeavesNothingToUndo) {
+    Source(temp / "自动汇总" / "a.xlsx", 1, 2, 3, 4, "abc");
+    WorkbookWindow& window = OpenResult();
+    SelectRegion(*window.Grid);
+    ClickSummaryButton();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(window.UndoAction->isEnabled()) << "the region holds what it held";
+}
+
 TEST_F(FlowTest, DataErrorOpensTheSourceInItsWindowAtTheCell) {
     Source(temp / "自动汇总" / "a.xlsx", 1, 2, 3, 4, "5");
     Source(temp / "自动汇总" / "b.xlsx", 10, 20, 30, 40, "abc");
