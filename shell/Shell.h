@@ -120,6 +120,10 @@ public:
     // Main window's "开   始" and the single-table window's "确 定": one
     // table run on the tool's Word.
     void RunTableFormatting();
+    // A document window's table menu, "排版此表格": the table run on the
+    // table selected there, with the main window's options, as one undo
+    // step.
+    void FormatSelectedTable();
     // Main window, Command13: the saved scheme put back into the window.
     void LoadSavedScheme();
 
@@ -128,7 +132,8 @@ private:
     void InstallWordFrontEnd(const std::shared_ptr<word::Application>& word);
     // Runs an operation on the active document as one undo step, and
     // shows the documents as they are afterwards (also after a failure).
-    void RunWordOperation(const char* caption, const std::function<void()>& operation);
+    // The operation returns what it did, for its window's status bar.
+    void RunWordOperation(const char* caption, const std::function<QString()>& operation);
     void WireMainWindow(Form4& form);
     // The operations behind the buttons of the main and single-table
     // windows; a button whose operation is not available stays unwired.

@@ -17,9 +17,11 @@
 #include "schemes/SaveScheme.h"
 #include "shell/Form1.h"
 #include "shell/Form4.h"
+#include "shell/OperationStatus.h"
 #include "shell/Shell.h"
 #include "shell/word/WordWindows.h"
 #include "shell/excel/ExcelWindows.h"
+#include "shell/excel/WorkbookWindow.h"
 #include "summary/Summation.h"
 #include "summary/windows/Form6.h"
 #include "utilities/ConvertEmbeddedSheets.h"
@@ -96,13 +98,15 @@ void Shell::InstallWordFrontEnd(const std::shared_ptr<word::Application>& word) 
         windows.showMessage = [this](const QString& text) { port_.ShowMessage(text.toStdString()); };
     try {
         wordWindows_ = std::make_unique<wordwindow::WordWindows>(word, chooser, std::move(windows));
+        connect(wordWindows_.get(), &wordwindow::WordWindows::formatTableRequested, this,
+                [this] { RunGuarded([this] { FormatSelectedTable(); }); });
     } catch (const AutomationError&) {
         // Another Word than the embedded one brings its own windows and
         // dialogs.
     }
 }
 
-void Shell::RunWordOperation(const char* caption, const std::function<void()>& operation) {
+void Shell::RunWordOperation(const char* caption, const std::function<QString()>& operation) {
     std::shared_ptr<word::Document> document;
     try {
         document = Word().ActiveDocument();
@@ -112,38 +116,68 @@ void Shell::RunWordOperation(const char* caption, const std::function<void()>& o
         // operation itself says what is wrong.
         document.reset();
     }
+    // A message of the operation ("完成", a failure) comes after the
+    // windows show what the operation did so far.
+    port_.SetBeforeMessage([this] {
+        if (wordWindows_) wordWindows_->RefreshAll();
+    });
     // Afterwards, also after a failure: a step that changed nothing is not
-    // offered for undo, and the windows show the documents as they are.
-    auto after = [this, &document] {
+    // offered for undo, and the windows show the documents as they are,
+    // the operation's window with what it did in its status bar.
+    auto after = [this, &document](const QString& status) {
+        port_.SetBeforeMessage({});
         try {
             if (document) embedded::word::EndUndoStep(*document);
         } catch (const AutomationError&) {
             // The operation closed the document.
         }
-        if (wordWindows_) wordWindows_->RefreshAll();
+        if (!wordWindows_) return;
+        wordWindows_->RefreshAll();
+        if (!document) return;
+        if (wordwindow::DocumentWindow* window = wordWindows_->WindowOf(*document)) window->ShowStatus(status);
     };
+    QString status;
     try {
-        operation();
+        status = operation();
     } catch (...) {
-        after();
+        after(UnfinishedStatus(caption));
         throw;
     }
-    after();
+    after(status);
 }
 
 void Shell::RunSummation() {
     Toolbar().hide();
     // The sums written into the open workbook are one step its window can undo.
-    auto sum = [this] { summary::SumWorkbooks(port_); };
+    summary::SumResult result;
+    auto sum = [this, &result] { result = summary::SumWorkbooks(port_); };
     if (excelWindows_) excelWindows_->RunAsUndoStep(QString::fromUtf8("汇总"), sum);
     else sum();
     Toolbar().show();
+    if (excelWindows_)
+        for (WorkbookWindow* window : excelWindows_->Windows()) window->ShowStatus(SummationStatus(result));
 }
 
 void Shell::RunTableFormatting() {
     RunWordOperation("表格排版", [this] {
         Form4& main = MainWindow();
-        formatting::FormatTables(Word(), main.Settings(), runState_, port_);
+        return TablesStatus(formatting::FormatTables(Word(), main.Settings(), runState_, port_));
+    });
+}
+
+void Shell::FormatSelectedTable() {
+    RunWordOperation("排版此表格", [this] {
+        Form4& main = MainWindow();
+        port_.SetSelectedTableRun(true);
+        formatting::FormatTablesReport report;
+        try {
+            report = formatting::FormatTables(Word(), main.Settings(), runState_, port_);
+        } catch (...) {
+            port_.SetSelectedTableRun(false);
+            throw;
+        }
+        port_.SetSelectedTableRun(false);
+        return SelectedTableStatus(report);
     });
 }
 
@@ -174,21 +208,25 @@ void Shell::ConnectGuarded(QPushButton* button, std::function<void()> action) {
 void Shell::WireMainWindowOperations(Form4& form) {
     ConnectGuarded(form.Command1, [this] { RunTableFormatting(); });
     ConnectGuarded(form.Command3, [this] {
-        RunWordOperation("转换内嵌Excel表格", [this] { utilities::ConvertEmbeddedSheetsPress(Word(), port_); });
+        RunWordOperation("转换内嵌Excel表格", [this] {
+            const int converted = utilities::ConvertEmbeddedSheetsPress(Word(), port_);
+            return EmbeddedSheetsStatus(converted, converted > 0 ? utilities::FirstInlineShape::EmbeddedWorksheet
+                                                                 : utilities::FirstInlineShapeKind(Word()));
+        });
     });
     ConnectGuarded(form.Command9, [this] {
-        RunWordOperation("删除表格空行", [this] { utilities::RemoveEmptyRows(Word(), port_); });
+        RunWordOperation("删除表格空行", [this] { return EmptyRowsStatus(utilities::RemoveEmptyRows(Word(), port_)); });
     });
     ConnectGuarded(form.Command10, [this] {
         RunWordOperation("表外文字排版", [this] {
-            utilities::FormatBodyText(Word(), MainWindow().Settings(), port_);
+            return BodyTextStatus(utilities::FormatBodyText(Word(), MainWindow().Settings(), port_));
         });
     });
     ConnectGuarded(form.Command11, [this] {
-        RunWordOperation("删除外部链接", [this] { utilities::UnlinkFields(Word(), port_); });
+        RunWordOperation("删除外部链接", [this] { return FieldsStatus(utilities::UnlinkFields(Word(), port_)); });
     });
     ConnectGuarded(form.Command14, [this] {
-        RunWordOperation("删除分节符", [this] { utilities::RemoveSectionBreaks(Word()); });
+        RunWordOperation("删除分节符", [this] { return SectionBreaksStatus(utilities::RemoveSectionBreaks(Word())); });
     });
     ConnectGuarded(form.Command12,
                    [this] { schemes::SaveScheme(MainWindow().Settings(), port_); });

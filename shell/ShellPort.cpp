@@ -13,6 +13,7 @@ ShellPort::ShellPort(WindowLookup mainWindow, WindowLookup singleTableWindow)
 void ShellPort::ShowMessage(const std::string& text, const std::string& title) {
     const QString resolved = title.empty() ? QString::fromUtf8(kDefaultTitle)
                                            : QString::fromStdString(title);
+    if (beforeMessage_) beforeMessage_();
     display_(QString::fromStdString(text), resolved);
 }
 
@@ -25,12 +26,17 @@ void ShellPort::ShowMainWindow() {
 }
 
 bool ShellPort::SingleTableWindowShowing() const {
+    if (selectedTableRun_) return true;
     QWidget* window = singleTableWindow_();
     return window && window->isVisible();
 }
 
 void ShellPort::SetMessageDisplay(MessageDisplay display) {
     display_ = display ? std::move(display) : MessageDisplay(&ShellPort::ShowMessageBox);
+}
+
+void ShellPort::SetBeforeMessage(std::function<void()> beforeMessage) {
+    beforeMessage_ = std::move(beforeMessage);
 }
 
 void ShellPort::ShowMessageBox(const QString& text, const QString& title) {

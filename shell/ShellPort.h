@@ -33,6 +33,12 @@ public:
 
     // Replaces the message box (tests record messages instead).
     void SetMessageDisplay(MessageDisplay display);
+    // Runs before every message is shown (the windows bring themselves up
+    // to date, so that the user sees the result the message speaks of).
+    void SetBeforeMessage(std::function<void()> beforeMessage);
+    // While set, a table run works on the selected table as if the
+    // single-table window were showing.
+    void SetSelectedTableRun(bool selectedTableOnly) { selectedTableRun_ = selectedTableOnly; }
 
     // The modal message box: OK only, no icon. Carriage returns without a
     // line feed break the line, as they do in the system's message boxes.
@@ -42,6 +48,8 @@ private:
     WindowLookup mainWindow_;
     WindowLookup singleTableWindow_;
     MessageDisplay display_;
+    std::function<void()> beforeMessage_;
+    bool selectedTableRun_ = false;
 };
 
 }  // namespace dorvane::shell

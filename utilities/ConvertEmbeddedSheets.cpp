@@ -59,6 +59,16 @@ int InlineShapeCount(word::Application& word) {
 
 }  // namespace
 
+FirstInlineShape FirstInlineShapeKind(word::Application& word) {
+    auto document = word.ActiveDocument();
+    if (document->InlineShapes()->Count() == 0) return FirstInlineShape::None;
+    auto shape = document->InlineShapes()->Item(1);
+    if (shape->Type() == word::wdInlineShapePicture)
+        return FirstInlineShape::Picture;
+    auto worksheet = TryValue([&] { return IsEmbeddedWorksheet(*shape); });
+    return worksheet.value_or(false) ? FirstInlineShape::EmbeddedWorksheet : FirstInlineShape::OtherObject;
+}
+
 int ConvertEmbeddedSheets(word::Application& word, int maxTurns) {
     auto document = word.ActiveDocument();
     int turns = std::min(document->InlineShapes()->Count(), maxTurns);

@@ -10,6 +10,11 @@ namespace dorvane::utilities {
 // The notice shown before every conversion by the button.
 extern const char* const kEmbeddedSheetNotice;
 
+// What the document's first inline shape is: a conversion turn works on
+// it, so when nothing was converted this says why.
+enum class FirstInlineShape { None, EmbeddedWorksheet, Picture, OtherObject };
+FirstInlineShape FirstInlineShapeKind(word::Application& word);
+
 // Turns embedded Excel worksheets at the front of the active document
 // into Word tables: at most `maxTurns` turns, each on the document's first
 // inline shape. A turn on an embedded worksheet ("Excel.Sheet.8" or

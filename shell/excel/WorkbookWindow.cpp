@@ -49,6 +49,8 @@ WorkbookWindow::WorkbookWindow(ExcelWindows& owner, excel::Ref<excel::Workbook> 
     setCentralWidget(central);
     SelectionLabel = new QLabel(this);
     statusBar()->addWidget(SelectionLabel);
+    OperationLabel = new QLabel(this);
+    statusBar()->addPermanentWidget(OperationLabel);
     BuildMenu();
     connect(SheetTabs, &QTabBar::currentChanged, this, &WorkbookWindow::ActivateTab);
     connect(Grid, &SheetGrid::undoRequested, this, &WorkbookWindow::UndoLastStep);
@@ -58,6 +60,8 @@ WorkbookWindow::WorkbookWindow(ExcelWindows& owner, excel::Ref<excel::Workbook> 
     resize(960, 640);
     Refresh();
 }
+
+void WorkbookWindow::ShowStatus(const QString& text) { OperationLabel->setText(text); }
 
 void WorkbookWindow::BuildMenu() {
     QMenu* file = menuBar()->addMenu(QString::fromUtf8("文件(&F)"));

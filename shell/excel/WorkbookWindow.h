@@ -31,6 +31,7 @@ public:
     SheetGrid* Grid = nullptr;
     QTabBar* SheetTabs = nullptr;
     QLabel* SelectionLabel = nullptr;
+    QLabel* OperationLabel = nullptr;  // what the last operation did
     QAction* OpenAction = nullptr;
     QAction* SaveAction = nullptr;
     QAction* SaveAsAction = nullptr;
@@ -43,6 +44,8 @@ public:
     // Shows the workbook as it is now: title, modified mark, tabs, the
     // active sheet, cells and selection.
     void Refresh();
+    // Shows beside the selection what the last operation did.
+    void ShowStatus(const QString& text);
     // Saves in place; a workbook that cannot be saved there (read from
     // .xls, read-only, never saved) goes to Save As. False when it was not
     // saved (cancelled or refused; a refusal is shown).

@@ -1,5 +1,8 @@
 #include "shell/word/DocumentPreview.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextFrame>
 #include <QTextTable>
@@ -62,8 +65,33 @@ QList<QTextTable*> DocumentPreview::Tables() const {
 bool DocumentPreview::SelectTableAtCaret() {
     QTextTable* table = textCursor().currentTable();
     if (!table) return false;
-    SelectCells(table, 0, 0, table->rows() - 1, table->columns() - 1);
+    SelectWholeTable(table);
     return true;
+}
+
+void DocumentPreview::SelectWholeTable(QTextTable* table) {
+    SelectCells(table, 0, 0, table->rows() - 1, table->columns() - 1);
+}
+
+void DocumentPreview::contextMenuEvent(QContextMenuEvent* event) {
+    QPointer<QTextTable> table = cursorForPosition(event->pos()).currentTable();
+    if (!table) {
+        QTextEdit::contextMenuEvent(event);
+        return;
+    }
+    // The page may be rebuilt while the menu is open: the table is looked
+    // at again when an entry is chosen.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QString::fromUtf8("排版此表格"), this, [this, table] {
+        if (!table) return;
+        SelectWholeTable(table);
+        emit formatTableRequested();
+    });
+    menu->addAction(QString::fromUtf8("选定表格"), this, [this, table] {
+        if (table) SelectWholeTable(table);
+    });
+    menu->popup(event->globalPos());
 }
 
 void DocumentPreview::SelectCells(QTextTable* table, int row1, int column1, int row2, int column2) {

@@ -40,8 +40,17 @@ public:
 
 signals:
     void selectionMoved(long start, long end);
+    // "排版此表格" of a table's context menu: the table is selected first.
+    void formatTableRequested();
+
+protected:
+    // On a table: the table's own menu (format this table, select it);
+    // elsewhere the edit's standard menu.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void SelectWholeTable(QTextTable* table);
+
     void ReportSelection();
 
     PreviewSelection map_;

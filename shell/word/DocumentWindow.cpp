@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -35,6 +36,11 @@ DocumentWindow::DocumentWindow(std::shared_ptr<dorvane::word::Application> word,
     preview_ = new DocumentPreview(this);
     setCentralWidget(preview_);
     connect(preview_, &DocumentPreview::selectionMoved, this, &DocumentWindow::SelectInWord);
+    connect(preview_, &DocumentPreview::formatTableRequested, this, [this] {
+        ActivateDocument();
+        emit formatTableRequested();
+    });
+    statusBar();  // present from the start, so that the page does not jump
     BuildMenus();
     // An A4 page between its margins, and room for the scroll bar.
     resize(static_cast<int>(PointsToPixels(415 + 72)) + 40, 900);
@@ -108,6 +114,10 @@ bool DocumentWindow::ConfirmClose() {
     }
     return false;
 }
+
+void DocumentWindow::ShowStatus(const QString& text) { statusBar()->showMessage(text); }
+
+QString DocumentWindow::StatusText() const { return statusBar()->currentMessage(); }
 
 void DocumentWindow::Discard() {
     discarded_ = true;

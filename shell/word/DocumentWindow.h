@@ -52,6 +52,9 @@ public:
     // Asks to save a modified document; false when the user keeps it open
     // (or saving failed).
     bool ConfirmClose();
+    // The status bar's line: what the last operation did.
+    void ShowStatus(const QString& text);
+    QString StatusText() const;
     // Closes the window without asking: its document has gone.
     void Discard();
     // Closes the document and the window without asking (an unmodified
@@ -69,6 +72,9 @@ public:
 signals:
     void openRequested();
     void quitRequested();
+    // The table selected in the preview is to be formatted (the document
+    // is the active one and its selection lies in that table).
+    void formatTableRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -101,6 +101,8 @@ DocumentWindow* WordWindows::OpenWindow(dorvane::word::Ref<dorvane::word::Docume
     auto* window = new DocumentWindow(word_, std::move(document), options_);
     connect(window, &DocumentWindow::openRequested, this, &WordWindows::ShowOpenDialog);
     connect(window, &DocumentWindow::quitRequested, this, &WordWindows::Quit);
+    connect(window, &DocumentWindow::formatTableRequested, this,
+            [this, window] { emit formatTableRequested(window); });
     windows_.emplace_back(window);
     window->Refresh();
     window->FitPageWidth();

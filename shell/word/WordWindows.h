@@ -49,6 +49,11 @@ public:
     std::vector<DocumentWindow*> Windows() const;
     DocumentWindow* WindowOf(dorvane::word::Document& document) const;
 
+signals:
+    // A window's table context menu asked to format the table selected in
+    // it.
+    void formatTableRequested(DocumentWindow* window);
+
 private:
     void ScheduleSync();
     void DiscardAll();

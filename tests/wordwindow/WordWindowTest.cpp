@@ -17,7 +17,10 @@ void WordWindowTest::SetUp() {
     ShellOptions options;
     options.createWord = [] { return CreateWordApplication(); };
     options.exitProgram = [this] { ++endings; };
-    options.showMessage = [this](const QString& text, const QString&) { messages.push_back(text); };
+    options.showMessage = [this](const QString& text, const QString&) {
+        messages.push_back(text);
+        if (onMessage) onMessage(text);
+    };
     options.chooseDocument = [this]() -> std::optional<std::string> {
         if (filesToOpen.empty()) return std::nullopt;
         auto next = filesToOpen.front();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -47,6 +48,7 @@ protected:
     std::deque<SaveAnswer> saveAnswers;                   // answers of the save question
     std::vector<QString> saveQuestions;                   // documents asked about
     std::vector<QString> messages;
+    std::function<void(const QString&)> onMessage;        // looks at the windows as a message shows
     QString saveAsFile;
     int endings = 0;
 
