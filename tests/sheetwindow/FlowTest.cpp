@@ -102,6 +102,7 @@ TEST_F(FlowTest, SelectSumSeeAndSave) {
     EXPECT_EQ(Shown(grid, 1, 1), QString::fromUtf8("收入")) << "outside the region nothing changes";
     EXPECT_TRUE(window.isWindowModified());
     EXPECT_EQ(shell->WorkbookWindows().Windows().size(), 1u) << "the sources came and went without windows";
+    EXPECT_EQ(window.OperationLabel->text(), QString::fromUtf8("已汇总 2 个工作簿"));
 
     // Run again on part of the region: the sums are not added twice.
     ClickCell(grid, 2, 2);
@@ -157,6 +158,7 @@ TEST_F(FlowTest, AStoppedSummationLeavesNothingToUndo) {
     ClickSummaryButton();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_FALSE(window.UndoAction->isEnabled()) << "the region holds what it held";
+    EXPECT_EQ(window.OperationLabel->text(), QString::fromUtf8("汇总未完成：已加入 0 个工作簿"));
 }
 
 TEST_F(FlowTest, DataErrorOpensTheSourceInItsWindowAtTheCell) {
