@@ -1,4 +1,5 @@
 #include "shell/Form4.h"
+#include "shell/ScreenPlace.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -29,6 +30,7 @@ Form4::Form4(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Dorvane"));
+    RememberPlace(*this);
     BuildLeftHalf();
     BuildRightHalf();
     BuildHiddenControls();

@@ -14,6 +14,7 @@
 #include "automation/embedded/word/EmbeddedWord.h"
 #include "automation/word/Word.h"
 #include "shell/word/DocumentPreview.h"
+#include "shell/ScreenPlace.h"
 #include "shell/word/PreviewBuilder.h"
 
 namespace dorvane::shell::wordwindow {
@@ -33,6 +34,7 @@ DocumentWindow::DocumentWindow(std::shared_ptr<dorvane::word::Application> word,
                                const WordWindowOptions& options)
     : word_(std::move(word)), document_(std::move(document)), options_(options) {
     setAttribute(Qt::WA_DeleteOnClose);
+    RememberPlace(*this);
     preview_ = new DocumentPreview(this);
     setCentralWidget(preview_);
     connect(preview_, &DocumentPreview::selectionMoved, this, &DocumentWindow::SelectInWord);

@@ -1,4 +1,5 @@
 #include "summary/windows/Form6.h"
+#include "shell/ScreenPlace.h"
 
 #include <cmath>
 #include <QLinearGradient>
@@ -80,6 +81,7 @@ void ToolbarPicture::mouseReleaseEvent(QMouseEvent* event) {
 Form6::Form6(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Form6"));
+    RememberPlace(*this);
     FixClientSizeTwips(this, 4335, 675);
 
     Picture1 = new ToolbarPicture(ToolbarPicture::Kind::SummaryButton, this);
