@@ -27,6 +27,9 @@ struct FieldDescription {
     std::string_view toolTip;       // the control's own tool-tip, "" for none
     std::vector<std::string_view> entries;  // list entries in order
     std::string_view opening;       // text shown on load; "0" or "1" for switches
+    // The long option of the batch formatter that sets the field, without
+    // its dashes. A switch's option sets the value it does not open with.
+    std::string_view option;
 };
 
 struct FrameDescription {

@@ -143,6 +143,41 @@ TEST_F(BatchTool, SamePathAsOutputRewritesTheInputInPlace) {
     EXPECT_EQ(files, 1);
 }
 
+// The named options, through a real file: run, save, reopen and read what
+// a reader sees.
+TEST_F(BatchTool, NamedOptionsChangeTheSavedDocument) {
+    auto input = Doc("in.docx", TableXml("项目|金额;甲|1234.56;合计|2"));
+    auto output = dir / "out.docx";
+    ASSERT_EQ(Tool({"--body", "居中", "--heading-rows", "居中 黑体", "--font-size", "五号",
+                    "--number-font", "Times New Roman", "--thousands", "--no-repeat-heading",
+                    "--top-bottom-lines", "double:0.75pt", "--inside-lines", "dotted:0.5pt",
+                    "--row-height=0.80", input.string(), "-o", output.string()}),
+              0)
+        << err;
+    auto d = OpenFile(output);
+    EXPECT_EQ(Alignment(*d, 1, 2, 2), wdAlignParagraphCenter);
+    EXPECT_EQ(CellRange(*d, 1, 1, 1)->Font()->Bold(), wdTrue);
+    EXPECT_EQ(CellRange(*d, 1, 2, 2)->Font()->Name(), "Times New Roman");
+    EXPECT_DOUBLE_EQ(CellRange(*d, 1, 2, 1)->Font()->Size(), 10.5);
+    EXPECT_EQ(Text(*d, 1, 2, 2), "1,234.56");
+    EXPECT_EQ(CellRange(*d, 1, 1, 1)->Rows()->HeadingFormat(), wdFalse);
+    EXPECT_EQ(Border(*d, 1, wdBorderTop), std::make_pair(wdLineStyleDouble, 6));
+    EXPECT_EQ(Border(*d, 1, wdBorderHorizontal), std::make_pair(wdLineStyleDot, 4));
+    EXPECT_NEAR(CellRange(*d, 1, 2, 1)->Rows()->Height(), 0.80 * 72 / 2.54, 0.5);
+}
+
+TEST_F(BatchTool, ListOptionsAndWrongValuesSpeakToTheUser) {
+    ASSERT_EQ(Tool({"--list-options"}), 0) << err;
+    EXPECT_NE(out.find("--inside-lines 值\t表格设置·内横竖线"), std::string::npos) << out;
+    auto input = Doc("in.docx", kTwoTables);
+    EXPECT_EQ(Tool({"--heading-column", "居右", input.string(), "-o", (dir / "o.docx").string()}),
+              2);
+    EXPECT_NE(err.find("--heading-column（对齐方式·标题列）不接受“居右”，可用的值：不变、居左"),
+              std::string::npos)
+        << err;
+    EXPECT_FALSE(fs::exists(dir / "o.docx"));
+}
+
 }  // namespace
 }  // namespace dorvane::formatting::testing
 

@@ -65,8 +65,8 @@ bool Names(const FormatArguments& arguments, std::string_view flag) {
 const std::vector<DocumentOperation>& CleanupOperations() {
     static const std::vector<DocumentOperation> operations = {
         {"--format-body",
-         "lay out the paragraphs outside tables that are not centred, with the fields "
-         "Combo14..Combo20 given through --set",
+         "lay out the paragraphs outside tables that are not centred, with the --body-* "
+         "options (the fields Combo14..Combo20)",
          FormatBody},
         {"--convert-embedded-sheets",
          "replace the embedded Excel worksheets at the front of the document by Word tables, "

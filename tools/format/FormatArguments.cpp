@@ -10,6 +10,7 @@
 #include "schemes/LoadScheme.h"
 #include "tools/format/CleanupOptions.h"
 #include "tools/format/DocumentOperations.h"
+#include "tools/format/NamedOptions.h"
 
 namespace dorvane::tools {
 namespace {
@@ -83,6 +84,23 @@ const CommandLineOption* FindOption(std::string_view name) {
     return nullptr;
 }
 
+// Applies a named option, taking its value from "--name=value" or from the
+// next argument.
+void ApplyNamedOption(FormatArguments& a, const NamedOption& option,
+                      const std::optional<std::string>& inlineValue,
+                      const std::vector<std::string>& args, std::size_t& i) {
+    if (!option.takesValue) {
+        if (inlineValue) throw UsageError(option.name + "（" + option.label + "）不带值");
+        option.apply(a.settings, {});
+        return;
+    }
+    if (inlineValue) return option.apply(a.settings, *inlineValue);
+    if (i + 1 >= args.size())
+        throw UsageError(option.name + "（" + option.label + "）缺少值，可用的值：" +
+                         option.values);
+    option.apply(a.settings, args[++i]);
+}
+
 void CheckInputsAndOutputs(const FormatArguments& a) {
     if (a.inputs.empty()) throw UsageError("no input document given");
     if (a.output && a.outputDir) throw UsageError("give either -o or --out-dir, not both");
@@ -114,8 +132,9 @@ void CheckOperations(const FormatArguments& a) {
 const std::vector<CommandLineOption>& CommandLineOptions() {
     static const std::vector<CommandLineOption> options = {
         {"--set", "NAME=VALUE",
-         "set one option field by name before the run, e.g. --set Combo8=0.60 "
-         "(Combo1..Combo20, Check2..Check6 as 0 or 1, LineStyle1..LineWidth3 as Word codes)",
+         "set one option field by the name schemes use, e.g. --set Combo8=0.60 "
+         "(Combo1..Combo20, Check2..Check6 as 0 or 1, LineStyle1..LineWidth3 as Word codes); "
+         "takes any text the window would let one type",
          ApplySet},
         {"--scheme", "FILE",
          "load the options from the scheme workbook FILE, as the main window's load button "
@@ -127,6 +146,10 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
          [](FormatArguments& a, const std::string& v) { SetOnce(a.output, "-o", v); }},
         {"--out-dir", "DIR", "write each input document under its own name into DIR",
          [](FormatArguments& a, const std::string& v) { SetOnce(a.outputDir, "--out-dir", v); }},
+        {"--list-options", "",
+         "list every named option with the window's label, the accepted values and the "
+         "opening value",
+         [](FormatArguments& a, const std::string&) { a.listOptions = true; }},
         {"--help", "", "show this help",
          [](FormatArguments& a, const std::string&) { a.help = true; }},
     };
@@ -174,6 +197,10 @@ FormatArguments ParseFormatArguments(const std::vector<std::string>& args) {
             a.operations.push_back(op);
             continue;
         }
+        if (const NamedOption* named = FindNamedOption(name)) {
+            ApplyNamedOption(a, *named, inlineValue, args, i);
+            continue;
+        }
         const CommandLineOption* option = FindOption(name);
         if (!option) throw UsageError("unknown option \"" + arg + "\" (see --help)");
         std::string value;
@@ -188,7 +215,7 @@ FormatArguments ParseFormatArguments(const std::vector<std::string>& args) {
         }
         option->apply(a, value);
     }
-    if (a.help) return a;
+    if (a.help || a.listOptions) return a;
     if (a.operations.empty()) a.operations.push_back(FindDocumentOperation("--tables"));
     ValidateSettings(a.settings);
     ValidateCleanupArguments(a);
@@ -204,6 +231,12 @@ std::string FormatUsage() {
            "which start at the main window's opening values.\n\nOperations, run in the order "
            "given (--tables alone when none is named):\n";
     for (const auto& op : DocumentOperations()) out << "  " << op.flag << "\n      " << op.help << '\n';
+    out << "\nFormatting options, applied in the order given over the opening values\n"
+           "(--list-options shows each with its accepted and opening values):\n";
+    for (const auto& option : NamedOptions()) {
+        out << "  " << option.name << (option.takesValue ? " VALUE" : "");
+        out << "\n      " << option.label << '\n';
+    }
     out << "\nOptions:\n";
     for (const auto& option : CommandLineOptions()) {
         out << "  " << option.name;

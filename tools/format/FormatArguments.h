@@ -5,7 +5,9 @@
 // Options are a table: each names itself, says whether it takes a value
 // and applies itself to FormatArguments, in the order given. Document
 // operations (--tables and the clean-ups) are a second table; naming one
-// adds it to the list run on every document, in command-line order.
+// adds it to the list run on every document, in command-line order. The
+// named options of the formatting fields (tools/format/NamedOptions.h) are a
+// third; they and --set apply in command-line order.
 
 #include <functional>
 #include <optional>
@@ -34,6 +36,7 @@ struct FormatArguments {
     std::optional<std::string> output;     // -o
     std::optional<std::string> outputDir;  // --out-dir
     bool help = false;
+    bool listOptions = false;  // --list-options
 };
 
 struct CommandLineOption {
@@ -56,7 +59,7 @@ FormatArguments ParseFormatArguments(const std::vector<std::string>& args);
 // number, switches 0 or 1, line fields Word codes. Throws UsageError.
 void ValidateSettings(const formatting::FormatSettings& settings);
 
-// The --help text, built from the two tables.
+// The --help text, built from the three tables.
 std::string FormatUsage();
 
 }  // namespace dorvane::tools

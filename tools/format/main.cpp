@@ -4,6 +4,7 @@
 
 #include "tools/format/BatchRun.h"
 #include "tools/format/FormatArguments.h"
+#include "tools/format/NamedOptions.h"
 
 int main(int argc, char** argv) {
     using namespace dorvane::tools;
@@ -16,6 +17,10 @@ int main(int argc, char** argv) {
     }
     if (arguments.help) {
         std::cout << FormatUsage();
+        return 0;
+    }
+    if (arguments.listOptions) {
+        std::cout << ListNamedOptions();
         return 0;
     }
     try {
