@@ -66,11 +66,11 @@ NamedOption ListOption(const FieldDescription& field) {
     option.values = AcceptedValues(field);
     std::string name(field.name);
     // Width and indent open with a prompt in place of a value.
-    option.describe = [name, prompt = std::string(field.opening), number = IsNumberList(field)](
-                          const FormatSettings& s) {
+    option.describe = [name, field = &field](const FormatSettings& s) {
         std::string value = *s.Get(name);
-        if (number && value == prompt && !platform::ParseSingle(value))
-            return "未填（窗口显示“" + prompt + "”）";
+        bool listed = std::find(field->entries.begin(), field->entries.end(), value) !=
+                      field->entries.end();
+        if (!listed && value == field->opening) return "未填（窗口显示“" + value + "”）";
         return value;
     };
     option.apply = [name, number = IsNumberList(field), field = &field, option](
