@@ -178,6 +178,66 @@ TEST_F(BatchTool, ListOptionsAndWrongValuesSpeakToTheUser) {
     EXPECT_FALSE(fs::exists(dir / "o.docx"));
 }
 
+// Lines of a CSV report, without its byte-order mark and line ends.
+std::vector<std::string> ReportLines(const fs::path& file) {
+    std::istringstream in(platform::ReadFile(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    if (!lines.empty() && lines[0].starts_with("\xEF\xBB\xBF")) lines[0].erase(0, 3);
+    return lines;
+}
+
+TEST_F(BatchTool, ReportHasARowPerDocumentWithItsCounts) {
+    auto good = Doc("a,b.docx", TableXml("项目|金额;甲|1;  | ;乙|2") + ParagraphXml("") +
+                                    TableXml("项目|金额;丙|3"));
+    auto missing = dir / "missing.docx";
+    auto report = dir / "report.csv";
+    EXPECT_EQ(Tool({"--remove-empty-rows", "--tables", "--report", report.string(),
+                    good.string(), missing.string(), "--out-dir", (dir / "out").string()}),
+              1);
+    auto lines = ReportLines(report);
+    ASSERT_EQ(lines.size(), 3u) << platform::ReadFile(report);
+    EXPECT_EQ(lines[0],
+              "输入,输出,状态,访问表格数,设置表格数,跳过表格数,删除空行数,取消链接域数,"
+              "删除分节符数,转换工作表数,信息");
+    // The name with a comma is quoted; operations not named leave their counts empty.
+    EXPECT_EQ(lines[1], "\"" + good.string() + "\",\"" + (dir / "out" / "a,b.docx").string() +
+                            "\",已写入,2,2,0,1,,,,");
+    EXPECT_TRUE(lines[2].starts_with(missing.string() + "," +
+                                     (dir / "out" / "missing.docx").string() + ",失败,,,,,,,,"))
+        << lines[2];
+    EXPECT_NE(lines[2].find("无法读取"), std::string::npos);
+    auto d = OpenFile(dir / "out" / "a,b.docx");
+    EXPECT_EQ(TableOf(*d, 1)->Rows()->Count(), 3);  // the row of spaces is gone
+}
+
+TEST_F(BatchTool, DryRunWritesTheJsonReportAndNoDocument) {
+    auto input = Doc("in.docx", kTwoTables + ParagraphXml("正文"));
+    std::string before = platform::ReadFile(input);
+    auto report = dir / "run.json";
+    ASSERT_EQ(Tool({"--dry-run", "--tables", "--unlink-fields", "--remove-section-breaks",
+                    "--body", "居中", "--report", report.string(), input.string(), "--out-dir",
+                    (dir / "out").string()}),
+              0)
+        << err;
+    EXPECT_FALSE(fs::exists(dir / "out"));
+    EXPECT_EQ(platform::ReadFile(input), before);
+    std::string json = platform::ReadFile(report);
+    EXPECT_NE(json.find("\"input\": \"" + input.string() + "\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"status\": \"dry-run\", \"tablesVisited\": 2, \"tablesFormatted\": 2, "
+                        "\"tablesSkipped\": 0, \"rowsDeleted\": null, \"fieldsUnlinked\": 0, "
+                        "\"sectionBreaksRemoved\": 0, \"worksheetsConverted\": null, "
+                        "\"message\": \"\"}"),
+              std::string::npos)
+        << json;
+    // Without an output, a dry run still reads and reports.
+    ASSERT_EQ(Tool({"--dry-run", "--report", report.string(), input.string()}), 0) << err;
+    EXPECT_NE(platform::ReadFile(report).find("\"output\": \"\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dorvane::formatting::testing
 

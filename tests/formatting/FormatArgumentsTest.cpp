@@ -74,6 +74,8 @@ TEST(FormatArguments, MistakesAreRefusedWithAClearMessage) {
         {{"a.docx", "-o", "b.docx", "--out-dir", "d"}, "not both"},
         {{"x/a.docx", "y/a.docx", "--out-dir", "d"}, "both be written"},
         {{"--tables=1", "a.docx", "-o", "b.docx"}, "takes no value"},
+        {{"--report", "r.csv", "--report", "s.csv", "a.docx", "-o", "b.docx"}, "given twice"},
+        {{"--dry-run", "--report"}, "needs a value"},
     };
     for (const auto& c : cases) {
         std::string message = UsageMessage(c.args);

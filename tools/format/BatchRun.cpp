@@ -8,15 +8,18 @@
 #include "formatting/FormatTables.h"
 #include "tools/format/DocumentOperations.h"
 #include "tools/format/HeadlessPort.h"
+#include "tools/format/RunReport.h"
 
 namespace dorvane::tools {
 namespace {
 
 namespace fs = std::filesystem;
 
+// Where a document is written; empty for a dry run given no output.
 fs::path OutputFor(const FormatArguments& a, const std::string& input) {
     if (a.output) return *a.output;
-    return fs::path(*a.outputDir) / fs::path(input).filename();
+    if (a.outputDir) return fs::path(*a.outputDir) / fs::path(input).filename();
+    return {};
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -25,8 +28,8 @@ bool SameFile(const fs::path& a, const fs::path& b) {
     return fs::weakly_canonical(a, ec) == fs::weakly_canonical(b, ec);
 }
 
-// Runs the operations on one open document and writes it. Returns the
-// summaries, or throws.
+// Runs the operations on one open document and, unless the run is dry,
+// writes it. Returns the summaries, or throws.
 std::string ProcessDocument(OperationContext& ctx, const std::string& input,
                             const fs::path& output) {
     std::string summary;
@@ -34,6 +37,7 @@ std::string ProcessDocument(OperationContext& ctx, const std::string& input,
         if (!summary.empty()) summary += "; ";
         summary += op->run(ctx);
     }
+    if (ctx.arguments.dryRun) return summary;
     if (SameFile(input, output)) {
         ctx.document.Save();  // atomically, in place
     } else {
@@ -58,37 +62,62 @@ void ReportDroppedEntries(word::Document& document, const std::string& input, st
     err << '\n';
 }
 
+// Opens, processes, writes and closes one document; the record says how
+// it went. Failures are printed on `err` with the document's name.
+DocumentRecord RunDocument(word::Application& app, const FormatArguments& arguments,
+                           const std::string& input, HeadlessPort& port,
+                           formatting::FormatRunState& state, std::ostream& out,
+                           std::ostream& err) {
+    DocumentRecord record;
+    record.input = input;
+    fs::path output = OutputFor(arguments, input);
+    record.output = output.string();
+    port.SetDocumentName(input);
+    word::Ref<word::Document> document;
+    try {
+        document = app.Documents()->Open(input);
+    } catch (const std::exception& e) {
+        record.message = std::string("无法读取：") + e.what();
+        err << input << ": cannot be read: " << e.what() << '\n';
+        return record;
+    }
+    ReportDroppedEntries(*document, input, err);
+    try {
+        OperationContext ctx{app, *document, arguments, port, state, record};
+        std::string summary = ProcessDocument(ctx, input, output);
+        record.status = arguments.dryRun ? DocumentStatus::DryRun : DocumentStatus::Written;
+        out << input << " -> " << (arguments.dryRun ? "(dry run)" : output.string()) << ": "
+            << summary << '\n';
+    } catch (const std::exception& e) {
+        record.message = "未写入：" + formatting::FailureMessage(e);
+        err << input << ": not written: " << formatting::FailureMessage(e) << '\n';
+    }
+    try {
+        document->Close();
+    } catch (const std::exception&) {
+        // Closing only drops the document from memory.
+    }
+    return record;
+}
+
 }  // namespace
 
 int RunBatch(word::Application& app, const FormatArguments& arguments, std::ostream& out,
              std::ostream& err) {
     HeadlessPort port(out);
     formatting::FormatRunState state;
+    std::vector<DocumentRecord> records;
+    for (const std::string& input : arguments.inputs)
+        records.push_back(RunDocument(app, arguments, input, port, state, out, err));
     int status = 0;
-    for (const std::string& input : arguments.inputs) {
-        port.SetDocumentName(input);
-        fs::path output = OutputFor(arguments, input);
-        word::Ref<word::Document> document;
+    for (const auto& record : records)
+        if (record.status == DocumentStatus::Failed) status = 1;
+    if (arguments.report) {
         try {
-            document = app.Documents()->Open(input);
+            WriteReport(*arguments.report, records);
         } catch (const std::exception& e) {
-            err << input << ": cannot be read: " << e.what() << '\n';
+            err << e.what() << '\n';
             status = 1;
-            continue;
-        }
-        ReportDroppedEntries(*document, input, err);
-        try {
-            OperationContext ctx{app, *document, arguments, port, state};
-            std::string summary = ProcessDocument(ctx, input, output);
-            out << input << " -> " << output.string() << ": " << summary << '\n';
-        } catch (const std::exception& e) {
-            err << input << ": not written: " << formatting::FailureMessage(e) << '\n';
-            status = 1;
-        }
-        try {
-            document->Close();
-        } catch (const std::exception&) {
-            // Closing only drops the document from memory.
         }
     }
     return status;

@@ -7,6 +7,7 @@
 #include "platform/UserPort.h"
 #include "tools/format/DocumentOperations.h"
 #include "tools/format/FormatArguments.h"
+#include "tools/format/RunReport.h"
 #include "utilities/ConvertEmbeddedSheets.h"
 #include "utilities/FormatBodyText.h"
 #include "utilities/RemoveEmptyRows.h"
@@ -36,21 +37,27 @@ std::string FormatBody(OperationContext& ctx) {
 // left at the front of the document.
 std::string ConvertEmbeddedSheets(OperationContext& ctx) {
     int count = utilities::ConvertAllEmbeddedSheets(ctx.app);
+    ctx.record.worksheetsConverted = count;
     return "embedded worksheets converted " + std::to_string(count);
 }
 
 std::string RemoveEmptyRows(OperationContext& ctx) {
     SummaryOnlyPort port;
-    return "empty rows deleted " + std::to_string(utilities::RemoveEmptyRows(ctx.app, port));
+    int count = utilities::RemoveEmptyRows(ctx.app, port);
+    ctx.record.rowsDeleted = count;
+    return "empty rows deleted " + std::to_string(count);
 }
 
 std::string UnlinkFields(OperationContext& ctx) {
     SummaryOnlyPort port;
-    return "fields unlinked " + std::to_string(utilities::UnlinkFields(ctx.app, port));
+    int count = utilities::UnlinkFields(ctx.app, port);
+    ctx.record.fieldsUnlinked = count;
+    return "fields unlinked " + std::to_string(count);
 }
 
 std::string RemoveSectionBreaks(OperationContext& ctx) {
     auto count = utilities::RemoveSectionBreaks(ctx.app);
+    ctx.record.sectionBreaksRemoved = count;
     return "section breaks removed " + (count ? std::to_string(*count) : std::string("(uncounted)"));
 }
 

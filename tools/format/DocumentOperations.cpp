@@ -6,6 +6,7 @@
 #include "tools/format/CleanupOptions.h"
 #include "tools/format/FormatArguments.h"
 #include "tools/format/HeadlessPort.h"
+#include "tools/format/RunReport.h"
 
 namespace dorvane::tools {
 
@@ -38,6 +39,9 @@ std::string RunTablesOperation(OperationContext& ctx) {
     ctx.port.SetSingleTableMode(table.has_value());
     auto report = formatting::FormatTables(ctx.app, ctx.arguments.settings, ctx.state, ctx.port);
     ctx.port.SetSingleTableMode(false);
+    ctx.record.tablesVisited = report.visited;
+    ctx.record.tablesFormatted = report.formatted;
+    ctx.record.tablesSkipped = report.skipped;
     return "tables visited " + std::to_string(report.visited) + ", formatted " +
            std::to_string(report.formatted) + ", skipped " + std::to_string(report.skipped);
 }

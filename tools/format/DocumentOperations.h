@@ -15,6 +15,7 @@
 
 namespace dorvane::tools {
 
+struct DocumentRecord;
 struct FormatArguments;
 class HeadlessPort;
 
@@ -24,13 +25,15 @@ struct OperationContext {
     const FormatArguments& arguments;
     HeadlessPort& port;
     formatting::FormatRunState& state;  // kept across the documents of one batch
+    DocumentRecord& record;             // the operation's counts go here
 };
 
 struct DocumentOperation {
     std::string_view flag;  // "--tables"
     std::string_view help;
-    // Throws on a failure the operation does not handle; the document is
-    // then reported and not written.
+    // Returns the summary printed for the document and keeps its count in
+    // ctx.record. Throws on a failure the operation does not handle; the
+    // document is then reported and not written.
     std::function<std::string(OperationContext&)> run;
 };
 

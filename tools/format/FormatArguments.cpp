@@ -104,7 +104,7 @@ void ApplyNamedOption(FormatArguments& a, const NamedOption& option,
 void CheckInputsAndOutputs(const FormatArguments& a) {
     if (a.inputs.empty()) throw UsageError("no input document given");
     if (a.output && a.outputDir) throw UsageError("give either -o or --out-dir, not both");
-    if (!a.output && !a.outputDir)
+    if (!a.output && !a.outputDir && !a.dryRun)
         throw UsageError("no output given: use -o OUTPUT.docx or --out-dir DIR");
     if (a.output && a.inputs.size() > 1)
         throw UsageError("-o takes one input document; use --out-dir for several");
@@ -146,6 +146,15 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
          [](FormatArguments& a, const std::string& v) { SetOnce(a.output, "-o", v); }},
         {"--out-dir", "DIR", "write each input document under its own name into DIR",
          [](FormatArguments& a, const std::string& v) { SetOnce(a.outputDir, "--out-dir", v); }},
+        {"--report", "FILE",
+         "write a record of the run to FILE, one row per document: input, output, status, "
+         "the counts of each operation and the message of a failure (CSV, or JSON when FILE "
+         "ends in .json)",
+         [](FormatArguments& a, const std::string& v) { SetOnce(a.report, "--report", v); }},
+        {"--dry-run", "",
+         "read every document and run every operation in memory, but write no document "
+         "(only the --report); -o and --out-dir may then be left out",
+         [](FormatArguments& a, const std::string&) { a.dryRun = true; }},
         {"--list-options", "",
          "list every named option with the window's label, the accepted values and the "
          "opening value",

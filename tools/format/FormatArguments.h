@@ -35,6 +35,8 @@ struct FormatArguments {
     std::vector<std::string> inputs;
     std::optional<std::string> output;     // -o
     std::optional<std::string> outputDir;  // --out-dir
+    std::optional<std::string> report;     // --report FILE
+    bool dryRun = false;                   // --dry-run: no document is written
     bool help = false;
     bool listOptions = false;  // --list-options
 };
