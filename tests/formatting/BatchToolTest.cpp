@@ -238,6 +238,80 @@ TEST_F(BatchTool, DryRunWritesTheJsonReportAndNoDocument) {
     EXPECT_NE(platform::ReadFile(report).find("\"output\": \"\""), std::string::npos);
 }
 
+TEST_F(BatchTool, AFolderIsWrittenUnderTheSameRelativePaths) {
+    fs::create_directories(dir / "reports" / "sub" / "deeper");
+    Doc("reports/b.docx", kTwoTables);
+    Doc("reports/A.DOCX", kTwoTables);
+    Doc("reports/sub/deeper/c.docx", kTwoTables);
+    Doc("reports/~$b.docx", kTwoTables);  // Word's lock file
+    platform::WriteFileAtomically(dir / "reports" / "notes.txt", "x");
+    auto report = dir / "flat.csv";
+    ASSERT_EQ(Tool({"--body", "居中", (dir / "reports").string(), "--out-dir",
+                    (dir / "flat").string(), "--report", report.string()}),
+              0)
+        << err;
+    EXPECT_TRUE(fs::exists(dir / "flat" / "A.DOCX"));
+    EXPECT_TRUE(fs::exists(dir / "flat" / "b.docx"));
+    EXPECT_FALSE(fs::exists(dir / "flat" / "sub"));
+    EXPECT_FALSE(fs::exists(dir / "flat" / "~$b.docx"));
+    EXPECT_EQ(ReportLines(report).size(), 3u);
+
+    ASSERT_EQ(Tool({"--recursive", "--body", "居中", (dir / "reports").string(), "--out-dir",
+                    (dir / "deep").string()}),
+              0)
+        << err;
+    auto d = OpenFile(dir / "deep" / "sub" / "deeper" / "c.docx");
+    EXPECT_EQ(Alignment(*d, 2, 2, 2), wdAlignParagraphCenter);
+    EXPECT_TRUE(fs::exists(dir / "deep" / "b.docx"));
+
+    EXPECT_EQ(Tool({(dir / "reports").string(), "-o", (dir / "one.docx").string()}), 2);
+    EXPECT_NE(err.find("--out-dir"), std::string::npos) << err;
+}
+
+// Several worker processes give the very bytes one gives, and the report
+// accounts for every document in input order, a failure included.
+TEST_F(BatchTool, ParallelJobsWriteTheBytesOfOneJob) {
+    fs::create_directories(dir / "in");
+    for (int k = 1; k <= 6; ++k)
+        Doc("in/r" + std::to_string(k) + ".docx",
+            TableXml("项目|金额;甲|" + std::to_string(k * 1111) + ".5;  | ") + ParagraphXml("正文"));
+    platform::WriteFileAtomically(dir / "in" / "r4.docx", "not a document");
+    std::vector<std::string> common = {"--tables", "--remove-empty-rows", "--thousands",
+                                       "--body", "居中", (dir / "in").string()};
+    auto run = [&](const std::string& jobs, const std::string& name) {
+        std::vector<std::string> args = common;
+        args.insert(args.end(), {"--jobs", jobs, "--out-dir", (dir / name).string(), "--report",
+                                 (dir / (name + ".csv")).string()});
+        return Tool(args);
+    };
+    EXPECT_EQ(run("1", "one"), 1);
+    EXPECT_NE(out.find("共 6 个文档：已写入 5，失败 1"), std::string::npos) << out;
+    EXPECT_EQ(run("3", "three"), 1);
+    EXPECT_NE(out.find("共 6 个文档：已写入 5，失败 1"), std::string::npos) << out;
+    EXPECT_NE(err.find("r4.docx"), std::string::npos) << err;
+    for (int k = 1; k <= 6; ++k) {
+        std::string name = "r" + std::to_string(k) + ".docx";
+        EXPECT_EQ(fs::exists(dir / "one" / name), k != 4) << name;
+        if (k == 4) continue;
+        EXPECT_EQ(platform::ReadFile(dir / "three" / name), platform::ReadFile(dir / "one" / name))
+            << name;
+    }
+    auto one = ReportLines(dir / "one.csv"), three = ReportLines(dir / "three.csv");
+    ASSERT_EQ(three.size(), 7u);
+    for (std::size_t row = 1; row < three.size(); ++row) {
+        EXPECT_TRUE(three[row].starts_with((dir / "in" / ("r" + std::to_string(row) + ".docx")).string()))
+            << three[row];
+        // The same counts and status; only the output folder differs.
+        auto afterOutput = [](std::string line) {
+            for (int field = 0; field < 2; ++field) line = line.substr(line.find(".docx,") + 6);
+            return line;
+        };
+        EXPECT_EQ(afterOutput(three[row]), afterOutput(one[row]));
+    }
+    EXPECT_NE(three[4].find(",失败,"), std::string::npos) << three[4];
+    EXPECT_NE(three[1].find(",已写入,1,1,0,1,,,,"), std::string::npos) << three[1];
+}
+
 }  // namespace
 }  // namespace dorvane::formatting::testing
 

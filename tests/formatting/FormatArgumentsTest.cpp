@@ -76,6 +76,8 @@ TEST(FormatArguments, MistakesAreRefusedWithAClearMessage) {
         {{"--tables=1", "a.docx", "-o", "b.docx"}, "takes no value"},
         {{"--report", "r.csv", "--report", "s.csv", "a.docx", "-o", "b.docx"}, "given twice"},
         {{"--dry-run", "--report"}, "needs a value"},
+        {{"--jobs", "0", "a.docx", "-o", "b.docx"}, "--jobs"},
+        {{"--jobs", "2x", "a.docx", "-o", "b.docx"}, "--jobs"},
     };
     for (const auto& c : cases) {
         std::string message = UsageMessage(c.args);

@@ -1,5 +1,8 @@
 #include "tools/format/BatchRun.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "automation/AutomationError.h"
@@ -8,19 +11,14 @@
 #include "formatting/FormatTables.h"
 #include "tools/format/DocumentOperations.h"
 #include "tools/format/HeadlessPort.h"
+#include "tools/format/ParallelRun.h"
+#include "tools/format/RunProgress.h"
 #include "tools/format/RunReport.h"
 
 namespace dorvane::tools {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Where a document is written; empty for a dry run given no output.
-fs::path OutputFor(const FormatArguments& a, const std::string& input) {
-    if (a.output) return *a.output;
-    if (a.outputDir) return fs::path(*a.outputDir) / fs::path(input).filename();
-    return {};
-}
 
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code ec;
@@ -62,35 +60,41 @@ void ReportDroppedEntries(word::Document& document, const std::string& input, st
     err << '\n';
 }
 
-// Opens, processes, writes and closes one document; the record says how
-// it went. Failures are printed on `err` with the document's name.
+}  // namespace
+
+fs::path OutputPath(const FormatArguments& a, const InputDocument& input) {
+    if (a.output) return *a.output;
+    if (a.outputDir) return fs::path(*a.outputDir) / input.relative;
+    return {};
+}
+
 DocumentRecord RunDocument(word::Application& app, const FormatArguments& arguments,
-                           const std::string& input, HeadlessPort& port,
+                           const InputDocument& input, HeadlessPort& port,
                            formatting::FormatRunState& state, std::ostream& out,
                            std::ostream& err) {
-    DocumentRecord record;
-    record.input = input;
-    fs::path output = OutputFor(arguments, input);
+        DocumentRecord record;
+    record.input = input.path;
+    fs::path output = OutputPath(arguments, input);
     record.output = output.string();
-    port.SetDocumentName(input);
+    port.SetDocumentName(input.path);
     word::Ref<word::Document> document;
     try {
-        document = app.Documents()->Open(input);
+        document = app.Documents()->Open(input.path);
     } catch (const std::exception& e) {
         record.message = std::string("无法读取：") + e.what();
-        err << input << ": cannot be read: " << e.what() << '\n';
+        err << input.path << ": cannot be read: " << e.what() << '\n';
         return record;
     }
-    ReportDroppedEntries(*document, input, err);
+    ReportDroppedEntries(*document, input.path, err);
     try {
         OperationContext ctx{app, *document, arguments, port, state, record};
-        std::string summary = ProcessDocument(ctx, input, output);
+        std::string summary = ProcessDocument(ctx, input.path, output);
         record.status = arguments.dryRun ? DocumentStatus::DryRun : DocumentStatus::Written;
-        out << input << " -> " << (arguments.dryRun ? "(dry run)" : output.string()) << ": "
+        out << input.path << " -> " << (arguments.dryRun ? "(dry run)" : output.string()) << ": "
             << summary << '\n';
     } catch (const std::exception& e) {
         record.message = "未写入：" + formatting::FailureMessage(e);
-        err << input << ": not written: " << formatting::FailureMessage(e) << '\n';
+        err << input.path << ": not written: " << formatting::FailureMessage(e) << '\n';
     }
     try {
         document->Close();
@@ -100,15 +104,24 @@ DocumentRecord RunDocument(word::Application& app, const FormatArguments& argume
     return record;
 }
 
-}  // namespace
+namespace {
 
-int RunBatch(word::Application& app, const FormatArguments& arguments, std::ostream& out,
-             std::ostream& err) {
+std::vector<DocumentRecord> RunHere(word::Application& app, const FormatArguments& arguments,
+                                    std::ostream& out, std::ostream& err,
+                                    RunProgress* progress) {
     HeadlessPort port(out);
     formatting::FormatRunState state;
     std::vector<DocumentRecord> records;
-    for (const std::string& input : arguments.inputs)
+    for (const InputDocument& input : arguments.documents) {
         records.push_back(RunDocument(app, arguments, input, port, state, out, err));
+        if (progress) progress->Done(records.back());
+    }
+    return records;
+}
+
+// Writes the report when asked; returns the exit status.
+int Conclude(const FormatArguments& arguments, const std::vector<DocumentRecord>& records,
+             std::ostream& err) {
     int status = 0;
     for (const auto& record : records)
         if (record.status == DocumentStatus::Failed) status = 1;
@@ -123,10 +136,27 @@ int RunBatch(word::Application& app, const FormatArguments& arguments, std::ostr
     return status;
 }
 
+}  // namespace
+
+int RunBatch(word::Application& app, const FormatArguments& arguments, std::ostream& out,
+             std::ostream& err) {
+    return Conclude(arguments, RunHere(app, arguments, out, err, nullptr), err);
+}
+
 int RunBatch(const FormatArguments& arguments, std::ostream& out, std::ostream& err) {
-    auto app = CreateWordApplication();
-    int status = RunBatch(*app, arguments, out, err);
-    app->Quit();
+    RunProgress progress(arguments.documents.size(), err, ::isatty(STDERR_FILENO) == 1);
+    std::size_t jobs = std::min<std::size_t>(arguments.JobCount(), arguments.documents.size());
+    std::vector<DocumentRecord> records;
+    if (jobs > 1) {
+        records = RunInWorkers(arguments, static_cast<int>(jobs), progress);
+    } else {
+        auto app = CreateWordApplication();
+        records = RunHere(*app, arguments, out, err, &progress);
+        app->Quit();
+    }
+    progress.Finish();
+    int status = Conclude(arguments, records, err);
+    out << progress.Summary(records) << '\n';
     return status;
 }
 

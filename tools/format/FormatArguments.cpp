@@ -1,9 +1,12 @@
 #include "tools/format/FormatArguments.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "formatting/FieldDescriptions.h"
 #include "platform/TextNumber.h"
@@ -42,6 +45,14 @@ void ApplyScheme(FormatArguments& a, const std::string& value) {
     } catch (const std::exception& e) {
         throw UsageError(std::string("--scheme: ") + e.what());
     }
+}
+
+void ApplyJobs(FormatArguments& a, const std::string& value) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n < 1)
+        throw UsageError("--jobs takes a number of processes from 1, not \"" + value + "\"");
+    a.jobs = n;
 }
 
 void ApplyTable(FormatArguments& a, const std::string& value) {
@@ -101,6 +112,49 @@ void ApplyNamedOption(FormatArguments& a, const NamedOption& option,
     option.apply(a.settings, args[++i]);
 }
 
+bool IsDocxName(const std::filesystem::path& file) {
+    std::string ext = file.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Word's lock files "~$name.docx" stand beside open documents.
+    return ext == ".docx" && !file.filename().string().starts_with("~$");
+}
+
+// The .docx files of a folder (and of its subfolders when recursive), in
+// name order, each with its path inside the folder.
+void ListFolder(const std::string& folder, bool recursive, std::vector<InputDocument>& documents) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    std::error_code ec;
+    auto add = [&](const fs::directory_entry& entry) {
+        if (entry.is_regular_file(ec) && IsDocxName(entry.path())) files.push_back(entry.path());
+    };
+    if (recursive) {
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            add(*it);
+    } else {
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) add(*it);
+    }
+    if (ec) throw UsageError("无法列出文件夹 " + folder + " 的文件：" + ec.message());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files)
+        documents.push_back({file.string(), file.lexically_relative(folder).string()});
+}
+
+void ListDocuments(FormatArguments& a) {
+    a.documents.clear();
+    bool folder = false;
+    for (const auto& input : a.inputs) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(input, ec)) {
+            folder = true;
+            ListFolder(input, a.recursive, a.documents);
+        } else {
+            a.documents.push_back({input, std::filesystem::path(input).filename().string()});
+        }
+    }
+    if (folder && a.output) throw UsageError("-o takes one input document; use --out-dir for a folder");
+}
+
 void CheckInputsAndOutputs(const FormatArguments& a) {
     if (a.inputs.empty()) throw UsageError("no input document given");
     if (a.output && a.outputDir) throw UsageError("give either -o or --out-dir, not both");
@@ -110,12 +164,12 @@ void CheckInputsAndOutputs(const FormatArguments& a) {
         throw UsageError("-o takes one input document; use --out-dir for several");
     if (a.outputDir) {
         std::map<std::string, std::string> byName;
-        for (const auto& input : a.inputs) {
-            std::string name = std::filesystem::path(input).filename().string();
-            auto [it, fresh] = byName.emplace(name, input);
+        for (const auto& document : a.documents) {
+            auto [it, fresh] = byName.emplace(document.relative, document.path);
             if (!fresh)
-                throw UsageError("\"" + it->second + "\" and \"" + input +
-                                 "\" would both be written to " + name + " in --out-dir");
+                throw UsageError("\"" + it->second + "\" and \"" + document.path +
+                                 "\" would both be written to " + document.relative +
+                                 " in --out-dir");
         }
     }
 }
@@ -129,6 +183,11 @@ void CheckOperations(const FormatArguments& a) {
 
 }  // namespace
 
+int FormatArguments::JobCount() const {
+    if (jobs) return *jobs;
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 const std::vector<CommandLineOption>& CommandLineOptions() {
     static const std::vector<CommandLineOption> options = {
         {"--set", "NAME=VALUE",
@@ -141,6 +200,14 @@ const std::vector<CommandLineOption>& CommandLineOptions() {
          "loads d:\\paibanfangan.xls (the line pictures it records set the line fields); "
          "a later --set overrides it",
          ApplyScheme},
+        {"--recursive", "",
+         "with a folder as input, take the .docx files of its subfolders too, written under "
+         "the same subfolders of --out-dir",
+         [](FormatArguments& a, const std::string&) { a.recursive = true; }},
+        {"--jobs", "N",
+         "process N documents at a time, each in a process of its own (default: the number "
+         "of cores); the outputs are those of one at a time",
+         ApplyJobs},
         {"--table", "N", "format only table N, as if it were selected whole", ApplyTable},
         {"-o", "OUTPUT.docx", "write the one input document to OUTPUT.docx",
          [](FormatArguments& a, const std::string& v) { SetOnce(a.output, "-o", v); }},
@@ -229,13 +296,14 @@ FormatArguments ParseFormatArguments(const std::vector<std::string>& args) {
     ValidateSettings(a.settings);
     ValidateCleanupArguments(a);
     CheckOperations(a);
+    ListDocuments(a);
     CheckInputsAndOutputs(a);
     return a;
 }
 
 std::string FormatUsage() {
     std::ostringstream out;
-    out << "Usage: dorvane-format [OPTION]... INPUT.docx... (-o OUTPUT.docx | --out-dir DIR)\n"
+    out << "Usage: dorvane-format [OPTION]... INPUT.docx|FOLDER... (-o OUTPUT.docx | --out-dir DIR)\n"
            "Formats the tables of Word documents with the table formatter's options,\n"
            "which start at the main window's opening values.\n\nOperations, run in the order "
            "given (--tables alone when none is named):\n";

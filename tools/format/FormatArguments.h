@@ -28,15 +28,28 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One document of the run: where it is read, and its path under --out-dir
+// (its file name, or its path inside the folder given as input).
+struct InputDocument {
+    std::string path;
+    std::string relative;
+};
+
 struct FormatArguments {
     formatting::FormatSettings settings;  // the main window's opening values
     std::optional<int> table;             // --table N: only table N
     std::vector<const DocumentOperation*> operations;  // in command-line order
-    std::vector<std::string> inputs;
+    std::vector<std::string> inputs;          // as given: documents and folders
+    std::vector<InputDocument> documents;     // the inputs with folders listed
+    bool recursive = false;                   // --recursive: folders' subfolders too
     std::optional<std::string> output;     // -o
     std::optional<std::string> outputDir;  // --out-dir
     std::optional<std::string> report;     // --report FILE
     bool dryRun = false;                   // --dry-run: no document is written
+    std::optional<int> jobs;               // --jobs N
+
+    // --jobs, or the number of cores.
+    int JobCount() const;
     bool help = false;
     bool listOptions = false;  // --list-options
 };
