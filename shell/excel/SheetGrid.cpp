@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <algorithm>
 
@@ -19,12 +21,29 @@ using grid::CellArea;
 // Excel's default row is 15 points; points become pixels at 96 per inch.
 constexpr int kRowHeightPixels = 20;
 constexpr int kColumnsAddedAtRightEnd = 10;
+// Columns can be dragged as narrow as in Excel, down to a sliver.
+constexpr int kMinimumColumnPixels = 4;
 
 int PointsToPixels(double points) { return static_cast<int>(points * 96.0 / 72.0 + 0.5); }
 
 CellArea AreaOf(const QItemSelectionRange& range) {
     return CellArea{range.top() + 1, range.left() + 1, range.bottom() + 1, range.right() + 1};
 }
+
+// Draws each cell's text fitted to its width.
+class FittingDelegate : public QStyledItemDelegate {
+public:
+    explicit FittingDelegate(SheetGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = grid_->FittedText(index, option->rect.width(), option->fontMetrics);
+    }
+
+private:
+    SheetGrid* grid_;
+};
 
 }  // namespace
 
@@ -41,9 +60,12 @@ SheetGrid::SheetGrid(QWidget* parent) : QTableView(parent), model_(new SheetMode
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);  // text is clipped at the cell's edge, never ended with "..."
+    setItemDelegate(new FittingDelegate(this));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeightPixels);
     horizontalHeader()->setHighlightSections(true);
+    horizontalHeader()->setMinimumSectionSize(kMinimumColumnPixels);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!showingSheetSelection_) WriteSelection();
         AnnounceSelection();
@@ -112,6 +134,28 @@ void SheetGrid::ApplyMerges() {
         if (rowSpan(area.top - 1, area.left - 1) != rows || columnSpan(area.top - 1, area.left - 1) != columns)
             setSpan(area.top - 1, area.left - 1, rows, columns);
     }
+}
+
+QString SheetGrid::FittedText(const QModelIndex& index, int width, const QFontMetrics& metrics) const {
+    const auto& sheet = Sheet();
+    if (!sheet || !index.isValid()) return {};
+    // The style leaves a margin on either side of an item's text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int room = width - 2 * margin;
+    try {
+        return QString::fromStdString(grid::FittedText(*sheet, index.row() + 1, index.column() + 1,
+                                                       [&](const std::string& text) {
+                                                           return metrics.horizontalAdvance(QString::fromStdString(text)) <= room;
+                                                       }));
+    } catch (const std::exception&) {
+        return {};  // its workbook has been closed
+    }
+}
+
+QString SheetGrid::DrawnText(int row, int column) const {
+    const QModelIndex index = model_->index(row - 1, column - 1);
+    // The cell's rectangle without its grid line, as the view draws it.
+    return FittedText(index, visualRect(index).width(), QFontMetrics(font()));
 }
 
 std::vector<CellArea> SheetGrid::SelectedAreas() const {

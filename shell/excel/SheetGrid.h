@@ -29,6 +29,12 @@ public:
     // Reads the sheet again: cells, widths, merges and its selection.
     void Refresh();
 
+    // The text drawn in a cell (1-based), fitted to the cell's width: a
+    // number too wide shows fewer decimals or ### as in Excel.
+    QString DrawnText(int row, int column) const;
+    // The same for a cell `width` pixels wide drawn with `metrics`.
+    QString FittedText(const QModelIndex& index, int width, const QFontMetrics& metrics) const;
+
     // The areas selected in the grid, in the order they were selected.
     std::vector<embedded::grid::CellArea> SelectedAreas() const;
 

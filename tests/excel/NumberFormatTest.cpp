@@ -29,6 +29,19 @@ TEST(NumberFormat, GeneralShowsElevenCharactersAtMost) {
     EXPECT_EQ(FormatGeneral(9.99999999999), "10");
 }
 
+TEST(NumberFormat, GeneralInANarrowCellDropsDecimalsThenTakesScientificNotation) {
+    EXPECT_EQ(FormatGeneral(1234.56789, 6), "1234.6");
+    EXPECT_EQ(FormatGeneral(1234.56789, 4), "1235");
+    EXPECT_EQ(FormatGeneral(1234.56789, 3), "1E+03");
+    EXPECT_EQ(FormatGeneral(123456789, 8), "1.23E+08");
+    EXPECT_EQ(FormatGeneral(99999.6, 5), "100000") << "the caller tries a narrower width next";
+    EXPECT_EQ(FormatGeneral(99999.6, 4), "1E+05");
+    EXPECT_EQ(FormatGeneral(0.123456, 4), "0.12");
+    EXPECT_TRUE(NumberFormat::Parse("General")->ShowsGeneral(5));
+    EXPECT_FALSE(NumberFormat::Parse("0.00")->ShowsGeneral(5));
+    EXPECT_TRUE(NumberFormat::Parse("0.00;General")->ShowsGeneral(-5));
+}
+
 TEST(NumberFormat, FixedDecimalsThousandsAndRounding) {
     EXPECT_EQ(Show("0.00", 3.14159), "3.14");
     EXPECT_EQ(Show("0.00", 2.675), "2.68");  // half away from zero at 15 digits

@@ -48,6 +48,12 @@ dorvane::excel::Ref<dorvane::excel::Sheet> ActiveSheet(dorvane::excel::Workbook&
 dorvane::excel::CellValue Value(dorvane::excel::Sheet& sheet, int row, int column);
 // The value as its number format displays it.
 std::string DisplayText(dorvane::excel::Sheet& sheet, int row, int column);
+// The text drawn in a cell that holds only the texts `fits` accepts: a
+// number too wide shown as fewer decimals or in scientific notation under
+// General, as # filling the cell under a fixed format; other values as
+// DisplayText gives them (the view clips them).
+std::string FittedText(dorvane::excel::Sheet& sheet, int row, int column,
+                       const std::function<bool(const std::string&)>& fits);
 // The cells present; nothing for an empty sheet.
 std::vector<CellArea> UsedArea(dorvane::excel::Sheet& sheet);
 std::vector<CellArea> Selection(dorvane::excel::Sheet& sheet);

@@ -5,6 +5,7 @@
 // makes every handle into it refuse further calls.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +142,7 @@ public:
     // Cell work for ranges (SheetCells.cpp).
     x::CellValue ReadValue(int row, int column) const;
     std::string DisplayText(int row, int column) const;
+    std::string FittedText(int row, int column, const std::function<bool(const std::string&)>& fits) const;
     void WriteValue(const std::vector<CellArea>& areas, const x::CellValue& value);
     bool HasFormula(int row, int column) const;
     std::string FormulaText(int row, int column) const;  // without "="; empty when none

@@ -37,6 +37,11 @@ std::string DisplayText(dorvane::excel::Sheet& sheet, int row, int column) {
     return Embedded(sheet, "DisplayText").DisplayText(row, column);
 }
 
+std::string FittedText(dorvane::excel::Sheet& sheet, int row, int column,
+                       const std::function<bool(const std::string&)>& fits) {
+    return Embedded(sheet, "FittedText").FittedText(row, column, fits);
+}
+
 std::vector<CellArea> UsedArea(dorvane::excel::Sheet& sheet) {
     auto used = Embedded(sheet, "UsedArea").Used();
     return used ? std::vector<CellArea>{*used} : std::vector<CellArea>{};

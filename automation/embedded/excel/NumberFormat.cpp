@@ -370,15 +370,21 @@ const Section* NumberFormat::SectionFor(double value, bool& negativeSign) const 
     return &sections_[0];
 }
 
-std::string NumberFormat::Format(double value) const {
+bool NumberFormat::ShowsGeneral(double value) const {
+    bool negative = false;
+    const Section* section = SectionFor(value, negative);
+    return !section || section->kind == Section::Kind::General || section->kind == Section::Kind::Text;
+}
+
+std::string NumberFormat::Format(double value, int generalWidth) const {
     if (!std::isfinite(value)) return "#NUM!";
     bool negative = false;
     const Section* section = SectionFor(value, negative);
-    if (!section) return FormatGeneral(value);
+    if (!section) return FormatGeneral(value, generalWidth);
     std::string body;
     switch (section->kind) {
         case Section::Kind::General: {
-            body = FormatGeneral(std::fabs(value));
+            body = FormatGeneral(std::fabs(value), generalWidth);
             std::string out;
             for (const auto& token : section->tokens)
                 out += token.type == TokenType::General ? body : token.text;
@@ -391,7 +397,7 @@ std::string NumberFormat::Format(double value) const {
             return FormatDateSection(*section, value);
         case Section::Kind::Text: {
             // A number under a text-only format is shown as General.
-            body = FormatGeneral(std::fabs(value));
+            body = FormatGeneral(std::fabs(value), generalWidth);
             break;
         }
         case Section::Kind::Number:
@@ -445,16 +451,16 @@ double NumberFormat::RoundAsDisplayed(double value) const {
 // the sign not counted), which is at most 10 significant digits for a
 // number with decimals; scientific notation in 11 characters from 1E+11 up
 // and below 1E-4.
-std::string FormatGeneral(double value) {
+std::string FormatGeneral(double value, int width) {
     if (value == 0) return "0";
     if (!std::isfinite(value)) return "#NUM!";
     std::string sign = value < 0 ? "-" : "";
     DecimalDigits digits = DecimalDigits::Of(value);
     double magnitude = std::fabs(value);
-    constexpr int kWidth = 11;
-    if (magnitude >= 1e11 || magnitude < 1e-4) {
+    const int fitWidth = std::max(1, width);
+    if (magnitude >= 1e11 || magnitude < 1e-4 || std::max(1, digits.point) > fitWidth) {
         // Rounding the mantissa may carry into the exponent: round first.
-        for (int significant = kWidth; significant >= 1; --significant) {
+        for (int significant = fitWidth; significant >= 1; --significant) {
             DecimalDigits m = digits;
             m.RoundToSignificant(significant);
             int exponent = m.Exponent();
@@ -464,12 +470,12 @@ std::string FormatGeneral(double value) {
             std::string mantissa = m.digits.substr(0, 1);
             std::string rest = m.digits.size() > 1 ? m.digits.substr(1) : std::string();
             if (!rest.empty()) mantissa += "." + rest;
-            if (static_cast<int>(mantissa.size() + exp.size()) <= kWidth || significant == 1)
+            if (static_cast<int>(mantissa.size() + exp.size()) <= fitWidth || significant == 1)
                 return sign + mantissa + exp;
         }
     }
     int integerLength = std::max(1, digits.point);
-    int decimals = std::max(0, kWidth - integerLength - 1);
+    int decimals = std::max(0, fitWidth - integerLength - 1);
     digits.RoundToDecimals(decimals);
     std::string text = digits.IntegerPart();
     std::string fraction = digits.FullFraction();

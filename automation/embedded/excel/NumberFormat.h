@@ -11,6 +11,9 @@
 
 namespace dorvane::embedded::excel {
 
+// The characters General takes in a cell of standard width.
+constexpr int kGeneralWidth = 11;
+
 class NumberFormat {
 public:
     // Parses a format code; never fails (unknown tokens are shown as
@@ -23,8 +26,12 @@ public:
     bool IsDate() const;
 
     // A number as displayed. A date's number is its serial in the 1900
-    // date system.
-    std::string Format(double value) const;
+    // date system. `generalWidth`: the characters General may take (fewer
+    // in a narrow column; see FormatGeneral).
+    std::string Format(double value, int generalWidth = kGeneralWidth) const;
+    // Whether the number is shown by General (narrowed by dropping
+    // decimals), not by a fixed format (which a narrow column shows as ###).
+    bool ShowsGeneral(double value) const;
     // A text as displayed (the text section, "@" standing for the text).
     std::string FormatText(const std::string& text) const;
     // The number rounded to the precision the format displays (dates,
@@ -54,6 +61,9 @@ std::string BuiltinFormatCode(int id);
 // in at most 11 characters (the sign not counted), so at most 10
 // significant digits for a number with decimals; scientific notation in 11
 // characters from 1E+11 up and below 1E-4 ("1.23457E+11", "1E-05").
-std::string FormatGeneral(double value);
+// A narrower `width` drops decimals first, then takes scientific notation
+// for an integer part longer than the width (at least "1E+11": one digit
+// is always kept).
+std::string FormatGeneral(double value, int width = kGeneralWidth);
 
 }  // namespace dorvane::embedded::excel

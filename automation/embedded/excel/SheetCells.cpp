@@ -136,6 +136,29 @@ std::string SheetImpl::DisplayText(int row, int column) const {
     return {};
 }
 
+// A number too wide for its cell: General drops decimals, then takes
+// scientific notation; a fixed format (and General past one digit) fills
+// the cell with #. Other values are drawn as they are.
+std::string SheetImpl::FittedText(int row, int column, const std::function<bool(const std::string&)>& fits) const {
+    std::string text = DisplayText(row, column);
+    if (text.empty() || fits(text)) return text;
+    const WorksheetXml& grid = Grid("Range.Text");
+    pugi::xml_node c = grid.Find(row, column);
+    WorkbookDocument& document = Book("Range.Text")->Document("Range.Text");
+    x::CellValue value = ReadCell(c, grid.names(), document.Context());
+    if (value.kind() != x::CellValue::Kind::Number && value.kind() != x::CellValue::Kind::Date) return text;
+    const NumberFormat& format = document.styles().FormatOf(CellStyle(c));
+    if (format.ShowsGeneral(value.AsNumber())) {
+        for (int width = kGeneralWidth - 1; width >= 1; --width) {
+            std::string narrower = format.Format(value.AsNumber(), width);
+            if (fits(narrower)) return narrower;
+        }
+    }
+    std::string hashes;
+    while (hashes.size() < 255 && fits(hashes + '#')) hashes += '#';
+    return hashes;
+}
+
 void SheetImpl::WriteValue(const std::vector<CellArea>& areas, const x::CellValue& value) {
     if (value.IsEmpty()) {
         Clear(areas);
