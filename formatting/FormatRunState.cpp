@@ -21,7 +21,7 @@ void ParseField(std::string_view name, const std::string& text, float& value) {
 }  // namespace
 
 NumberFieldError::NumberFieldError(std::string field, std::string label, std::string text)
-    : std::runtime_error(label + "：“" + text + "”不是数字。"),
+    : UserFacingError(label + "：“" + text + "”不是数字。"),
       field_(std::move(field)),
       text_(std::move(text)) {}
 

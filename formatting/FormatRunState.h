@@ -4,8 +4,9 @@
 // anything, kept from run to run by whoever owns the run (the shell keeps
 // one for the program's life).
 
-#include <stdexcept>
 #include <string>
+
+#include "automation/UserFacingError.h"
 
 namespace dorvane::formatting {
 
@@ -19,7 +20,7 @@ struct FormatRunState {
 
 // A number field holds text that is neither "不变" nor a number. The
 // message names the field's label and the text.
-class NumberFieldError : public std::runtime_error {
+class NumberFieldError : public UserFacingError {
 public:
     NumberFieldError(std::string field, std::string label, std::string text);
     const std::string& Field() const { return field_; }

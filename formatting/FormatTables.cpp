@@ -1,5 +1,10 @@
 #include "formatting/FormatTables.h"
 
+#include "automation/AutomationError.h"
+#include "automation/FailureMessages.h"
+#include "automation/UserFacingError.h"
+#include "automation/UserTexts.h"
+
 #include "formatting/TableSteps.h"
 #include "formatting/ThousandsSeparators.h"
 
@@ -67,7 +72,13 @@ FormatTablesReport FormatTables(word::Application& app, const FormatSettings& se
             ++report.skipped;
             continue;
         }
-        for (TableStep step : kSteps) step(ctx);
+        try {
+            for (TableStep step : kSteps) step(ctx);
+        } catch (const AutomationError& failure) {
+            // The user learns which table the refused row or cell is in.
+            throw AutomationError(failure.Member(), failure.Reason(),
+                                  usertext::InTable(selectedTable ? 0 : i, UserMessageOf(failure)));
+        }
         ++report.formatted;
     }
     port.ShowMessage("完成");
@@ -76,8 +87,8 @@ FormatTablesReport FormatTables(word::Application& app, const FormatSettings& se
 }
 
 std::string FailureMessage(const std::exception& failure) {
-    if (dynamic_cast<const NumberFieldError*>(&failure)) return failure.what();
-    return std::string("运行出错：") + failure.what();
+    if (dynamic_cast<const UserFacingError*>(&failure)) return failure.what();
+    return "运行出错：" + UserMessageOf(failure);
 }
 
 bool RunReportingFailure(UserPort& port, const std::function<void()>& operation) {
@@ -85,7 +96,7 @@ bool RunReportingFailure(UserPort& port, const std::function<void()>& operation)
         operation();
         return true;
     } catch (const std::exception& failure) {
-        port.ShowMessage(FailureMessage(failure));
+        port.ShowFailure(FailureMessage(failure), DetailsOf(failure));
         port.ShowMainWindow();
         return false;
     }

@@ -33,7 +33,8 @@ FormatTablesReport FormatTables(word::Application& app, const FormatSettings& se
 // returns false; the program keeps running.
 bool RunReportingFailure(UserPort& port, const std::function<void()>& operation);
 
-// The message RunReportingFailure shows for an exception.
+// The message RunReportingFailure shows for an exception: Chinese, naming
+// what failed; the technical detail goes beside it (DetailsOf).
 std::string FailureMessage(const std::exception& failure);
 
 }  // namespace dorvane::formatting

@@ -13,6 +13,9 @@ public:
     // A modal message box with an OK button only; returns when closed.
     // An empty title means the program's default title.
     virtual void ShowMessage(const std::string& text, const std::string& title = {}) = 0;
+    // A failure: the user's text in the box, the technical detail for the
+    // log and the box's details button. By default only the text is shown.
+    virtual void ShowFailure(const std::string& text, const std::string& details) { ShowMessage(text); }
     virtual void HideMainWindow() = 0;
     virtual void ShowMainWindow() = 0;
     // Whether the single-table window is showing.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "automation/UserFacingError.h"
 #include "formatting/FormatSettings.h"
 #include "platform/UserPort.h"
 #include "schemes/PrivateExcel.h"
@@ -16,9 +17,9 @@ namespace dorvane::schemes {
 
 // A scheme row whose value cannot be loaded; the message names the file,
 // the row and the value. Rows before it stay applied.
-class SchemeError : public std::runtime_error {
+class SchemeError : public UserFacingError {
 public:
-    using std::runtime_error::runtime_error;
+    using UserFacingError::UserFacingError;
 };
 
 // Reads the workbook at `windowsPath` (a Windows path as the program

@@ -10,7 +10,7 @@ ExcelFactory DefaultExcelFactory() {
 }
 
 PrivateExcel::PrivateExcel(const ExcelFactory& create) : app_(create ? create() : nullptr) {
-    if (!app_) throw AutomationError("excel.application", "Excel cannot be started");
+    if (!app_) throw AutomationError("excel.application", "Excel cannot be started", "无法启动 Excel，方案无法读写。");
 }
 
 PrivateExcel::~PrivateExcel() {

@@ -1,6 +1,8 @@
 #include "shell/Form4.h"
 #include "shell/ScreenPlace.h"
 
+#include <utility>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -96,7 +98,12 @@ void Form4::WatchWord() {
         emit wordLost();
         return;
     }
-    if (count < 1 || DocumentSeen) return;
+    const bool documentWasOpen = std::exchange(documentOpen_, count >= 1);
+    if (count < 1) {
+        if (documentWasOpen) emit lastDocumentClosed();
+        return;
+    }
+    if (DocumentSeen) return;
     show();
     DocumentSeen = true;
 }

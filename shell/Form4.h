@@ -59,7 +59,8 @@ public:
     void ToggleWidth();
 
     // The watch timer's tick: shows the window once Word holds a document;
-    // signals wordLost when Word cannot be read.
+    // signals lastDocumentClosed when Word's last document has closed since
+    // the previous tick, and wordLost when Word cannot be read.
     void WatchWord();
     // The visibility timer's tick: Combo13 and Combo6 show exactly while
     // Combo7 reads "指定宽度".
@@ -106,6 +107,8 @@ public:
 signals:
     void closeRequested();
     void wordLost();
+    // Word held a document at the previous tick and holds none now.
+    void lastDocumentClosed();
     // A double-click on a line label or a click on a preview box.
     void lineChooserRequested();
 
@@ -136,6 +139,7 @@ private:
     // The six line fields and the pictures of the three preview boxes.
     formatting::FormatSettings lines_;
     int widthTwips_ = kNarrowWidth;
+    bool documentOpen_ = false;  // at the watch timer's previous tick
 };
 
 }  // namespace dorvane::shell

@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "automation/AutomationError.h"
+#include "automation/FailureMessages.h"
 #include "automation/Instances.h"
 #include "automation/word/Application.h"
 #include "formatting/FormatTables.h"
@@ -23,6 +25,7 @@ namespace dorvane::shell {
 namespace {
 
 const char* const kWordClosedMessage = "与本程序一同启动的word主程序被关闭，本程序将退出。";
+const char* const kWordNotStartedMessage = "无法启动 Word，排版工具打不开。";
 
 // The process ends once no window is left: the tool's windows are gone,
 // but a document or workbook window of the embedded office keeps it alive
@@ -158,8 +161,12 @@ Form4& Shell::MainWindow() {
 void Shell::LoadMainWindow() {
     auto form = std::make_unique<Form4>();
     form->SetWidthTwips(Form4::kNarrowWidth);
-    form->WordApp = options_.createWord();
-    if (!form->WordApp) throw std::runtime_error("Word.application: no Word instance was created");
+    try {
+        form->WordApp = options_.createWord();
+    } catch (const std::exception& failure) {
+        throw AutomationError("Word.application", failure.what(), kWordNotStartedMessage);
+    }
+    if (!form->WordApp) throw AutomationError("Word.application", "no Word instance was created", kWordNotStartedMessage);
     InstallWordFrontEnd(form->WordApp);
     form->WordApp->SetVisible(true);
     try {
@@ -179,6 +186,8 @@ void Shell::LoadMainWindow() {
 void Shell::WireMainWindow(Form4& form) {
     connect(&form, &Form4::closeRequested, this, &Shell::EndProgram);
     connect(&form, &Form4::wordLost, this, &Shell::EndProgram);
+    // The last document closed: the way to open another one.
+    connect(&form, &Form4::lastDocumentClosed, this, [this] { RunGuarded([this] { ShowWelcomeWindow(); }); });
     connect(&form, &Form4::lineChooserRequested, this,
             [this] { RunGuarded([this] { LineChooser().show(); }); });
     connect(form.Command5, &QPushButton::clicked, this, [this] {
@@ -190,7 +199,7 @@ void Shell::WireMainWindow(Form4& form) {
     connect(form.Command8, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { ShowFileOpenDialog(); }); });
     connect(form.Label4, &ClickableLabel::clicked, this,
-            [this] { RunGuarded([this] { OpenCompanionWorkbook(); }); });
+            [this] { RunGuarded([this] { ClickThousandsCaption(); }); });
     WireMainWindowOperations(form);
 }
 
@@ -199,14 +208,30 @@ void Shell::OpenTableTool() {
         LoadMainWindow();
         return;
     }
-    // Once a document is open the tool's way in is its main window; before
-    // that, the welcome window with its button to open one.
-    if (form4_->isVisible() || form4_->DocumentSeen) {
-        form4_->show();
-        form4_->raise();
-        form4_->activateWindow();
-    } else {
-        WelcomeWindow().show();
+    // While a document is open the tool's way in is its main window;
+    // without one, the welcome window with its button to open one.
+    if (!HasOpenDocument()) {
+        ShowWelcomeWindow();
+        return;
+    }
+    form4_->show();
+    form4_->raise();
+    form4_->activateWindow();
+}
+
+void Shell::ShowWelcomeWindow() {
+    Form5& welcome = WelcomeWindow();
+    welcome.show();
+    welcome.raise();
+    welcome.activateWindow();
+}
+
+bool Shell::HasOpenDocument() const {
+    if (!form4_ || !form4_->WordApp) return false;
+    try {
+        return form4_->WordApp->Documents()->Count() > 0;
+    } catch (const std::exception&) {
+        return false;  // Word is gone
     }
 }
 
@@ -223,17 +248,19 @@ void Shell::EndProgram() {
 void Shell::RunGuarded(const std::function<void()>& action) {
     if (ended_) return;
     const std::vector<QPointer<QWidget>> visibleBefore = VisibleWindows();
-    QString failure;
+    std::string failure;
+    std::string details;
     try {
         action();
         return;
     } catch (const std::exception& error) {
-        failure = QString::fromStdString(formatting::FailureMessage(error));
+        failure = formatting::FailureMessage(error);
+        details = DetailsOf(error);
     } catch (...) {
-        failure = QString::fromUtf8("运行出错：未知的错误");
+        failure = "运行出错：" + UnknownFailureMessage();
     }
     if (ended_) return;
-    port_.ShowMessage(failure.toStdString());
+    port_.ShowFailure(failure, details);
     for (const QPointer<QWidget>& window : visibleBefore)
         if (window && !window->isVisible()) window->show();
 }

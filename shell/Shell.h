@@ -105,14 +105,20 @@ public:
     // program goes on.
     void RunGuarded(const std::function<void()>& action);
 
-    // Start window: into the Word table tool (loads the main window, or
-    // brings back the welcome window or the main window).
+    // Start window: into the Word table tool (loads the main window; while
+    // no document is open, the welcome window; else the main window).
     void OpenTableTool();
+    // The welcome window, shown and raised: where a document is opened.
+    void ShowWelcomeWindow();
+    // Whether the tool's Word holds an open document.
+    bool HasOpenDocument() const;
     // Start window: a workbook opened in the running embedded Excel, shown
     // in its window.
     void OpenWorkbookInExcel();
-    // Main window, Label4: the companion workbook in a new invisible Excel.
-    void OpenCompanionWorkbook();
+    // Main window, Label4: the companion workbook in a new invisible Excel
+    // when it is in the program's folder; without it (it is not shipped)
+    // the caption ticks and clears its switch, as a caption does.
+    void ClickThousandsCaption();
     // Main window, Command8: Word's file-open dialog.
     void ShowFileOpenDialog();
     // Toolbar: hide, add up the workbooks, show again.

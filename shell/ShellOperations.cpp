@@ -1,6 +1,7 @@
 // The operations the windows start, each run inside the shell's failure
 // handler by the button that starts it.
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QPushButton>
@@ -65,10 +66,15 @@ void Shell::ShowFileOpenDialog() {
         main.WordApp->Dialogs(wdDialogFileOpen)->Show();
 }
 
-void Shell::OpenCompanionWorkbook() {
+void Shell::ClickThousandsCaption() {
     const std::filesystem::path file = ProgramFolder(options_.programFolder) / kCompanionWorkbook;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        MainWindow().Check("Check4")->click();
+        return;
+    }
     std::shared_ptr<excel::Application> excel = CreateExcelApplication();
-    if (!excel) throw std::runtime_error("excel.application: no Excel instance was created");
+    if (!excel) throw AutomationError("excel.application", "no Excel instance was created", "无法启动 Excel。");
     excel->Workbooks()->Open(file.string());
 }
 
@@ -86,6 +92,9 @@ ExcelWindows& Shell::WorkbookWindows() {
         dialogs.showMessage = [this](QWidget*, const QString& text, const QString& title) {
             port_.ShowMessage(text.toStdString(), title.toStdString());
         };
+        dialogs.showFailure = [this](QWidget*, const QString& text, const QString&, const QString& details) {
+            port_.ShowFailure(text.toStdString(), details.toStdString());
+        };
         excelWindows_ = std::make_unique<ExcelWindows>(std::move(dialogs));
     }
     return *excelWindows_;
@@ -96,6 +105,10 @@ void Shell::InstallWordFrontEnd(const std::shared_ptr<word::Application>& word) 
     wordwindow::WordWindowOptions windows = options_.documentWindows;
     if (!windows.showMessage)
         windows.showMessage = [this](const QString& text) { port_.ShowMessage(text.toStdString()); };
+    if (!windows.showFailure)
+        windows.showFailure = [this](const QString& text, const QString& details) {
+            port_.ShowFailure(text.toStdString(), details.toStdString());
+        };
     try {
         wordWindows_ = std::make_unique<wordwindow::WordWindows>(word, chooser, std::move(windows));
         connect(wordWindows_.get(), &wordwindow::WordWindows::formatTableRequested, this,
@@ -141,6 +154,9 @@ void Shell::RunWordOperation(const char* caption, const std::function<QString()>
         status = operation();
     } catch (...) {
         after(UnfinishedStatus(caption));
+        // Refused for want of a document: the user is shown where to open
+        // one, behind the message that says so.
+        if (!HasOpenDocument()) ShowWelcomeWindow();
         throw;
     }
     after(status);
@@ -196,7 +212,7 @@ void Shell::LoadSavedScheme() {
 
 word::Application& Shell::Word() {
     Form4& main = MainWindow();
-    if (!main.WordApp) throw std::runtime_error("Word.application: no Word instance");
+    if (!main.WordApp) throw AutomationError("Word.application", "no Word instance", "无法启动 Word，排版工具打不开。");
     return *main.WordApp;
 }
 

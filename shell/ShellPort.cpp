@@ -3,18 +3,30 @@
 #include <QMessageBox>
 #include <QWidget>
 
+#include "shell/FailureBox.h"
+
 namespace dorvane::shell {
 
 ShellPort::ShellPort(WindowLookup mainWindow, WindowLookup singleTableWindow)
     : mainWindow_(std::move(mainWindow)),
       singleTableWindow_(std::move(singleTableWindow)),
-      display_(&ShellPort::ShowMessageBox) {}
+      display_(&ShellPort::ShowMessageBox),
+      failureDisplay_([](const QString& text, const QString& title, const QString& details) {
+          ShowFailureBox(nullptr, title, text, details);
+      }) {}
 
 void ShellPort::ShowMessage(const std::string& text, const std::string& title) {
     const QString resolved = title.empty() ? QString::fromUtf8(kDefaultTitle)
                                            : QString::fromStdString(title);
     if (beforeMessage_) beforeMessage_();
     display_(QString::fromStdString(text), resolved);
+}
+
+void ShellPort::ShowFailure(const std::string& text, const std::string& details) {
+    LogFailure(QString::fromStdString(details));
+    if (beforeMessage_) beforeMessage_();
+    failureDisplay_(QString::fromStdString(text), QString::fromUtf8(kDefaultTitle),
+                    QString::fromStdString(details));
 }
 
 void ShellPort::HideMainWindow() {
@@ -32,7 +44,17 @@ bool ShellPort::SingleTableWindowShowing() const {
 }
 
 void ShellPort::SetMessageDisplay(MessageDisplay display) {
-    display_ = display ? std::move(display) : MessageDisplay(&ShellPort::ShowMessageBox);
+    if (!display) {
+        display_ = &ShellPort::ShowMessageBox;
+        failureDisplay_ = [](const QString& text, const QString& title, const QString& details) {
+            ShowFailureBox(nullptr, title, text, details);
+        };
+        return;
+    }
+    display_ = std::move(display);
+    failureDisplay_ = [shown = display_](const QString& text, const QString& title, const QString&) {
+        shown(text, title);
+    };
 }
 
 void ShellPort::SetBeforeMessage(std::function<void()> beforeMessage) {

@@ -21,17 +21,25 @@ public:
     // Shows one message and returns when the user has closed it. The title
     // is already resolved (never empty).
     using MessageDisplay = std::function<void(const QString& text, const QString& title)>;
+    // Shows a failure: its text, and its technical detail behind a details
+    // button.
+    using FailureDisplay =
+        std::function<void(const QString& text, const QString& title, const QString& details)>;
     // The window, or nullptr while it is not loaded.
     using WindowLookup = std::function<QWidget*()>;
 
     ShellPort(WindowLookup mainWindow, WindowLookup singleTableWindow);
 
     void ShowMessage(const std::string& text, const std::string& title = {}) override;
+    // Logs the detail and shows the text (with the detail behind the box's
+    // details button).
+    void ShowFailure(const std::string& text, const std::string& details) override;
     void HideMainWindow() override;
     void ShowMainWindow() override;
     bool SingleTableWindowShowing() const override;
 
-    // Replaces the message box (tests record messages instead).
+    // Replaces the message box (tests record messages instead); failures
+    // then go through the same display, with their text only.
     void SetMessageDisplay(MessageDisplay display);
     // Runs before every message is shown (the windows bring themselves up
     // to date, so that the user sees the result the message speaks of).
@@ -50,6 +58,7 @@ private:
     MessageDisplay display_;
     std::function<void()> beforeMessage_;
     bool selectedTableRun_ = false;
+    FailureDisplay failureDisplay_;
 };
 
 }  // namespace dorvane::shell

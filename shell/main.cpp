@@ -4,9 +4,11 @@
 #include <QApplication>
 
 #include "shell/Shell.h"
+#include "shell/Translations.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    dorvane::shell::InstallChineseTranslations();
     dorvane::shell::ApplyApplicationStyle();
     dorvane::shell::Shell shell;
     shell.Start();

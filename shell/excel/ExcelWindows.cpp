@@ -6,6 +6,7 @@
 
 #include "automation/AutomationError.h"
 #include "platform/RunningObjectTable.h"
+#include "shell/FailureBox.h"
 #include "shell/excel/WorkbookUndo.h"
 #include "shell/excel/WorkbookWindow.h"
 
@@ -18,9 +19,7 @@ const char* const kExcelClassName = "Excel.Application";
 }  // namespace
 
 QString OpenFailureMessage(const QString& file, const std::exception& error) {
-    const auto* automation = dynamic_cast<const AutomationError*>(&error);
-    const QString reason = QString::fromUtf8(automation ? automation->Reason().c_str() : error.what());
-    return QString::fromUtf8("无法打开工作簿“%1”：\n%2").arg(QFileInfo(file).fileName(), reason);
+    return QString::fromUtf8("无法打开工作簿“%1”：\n%2").arg(QFileInfo(file).fileName(), UserText(error));
 }
 
 ExcelWindows::ExcelWindows(WorkbookDialogs dialogs) : dialogs_(std::move(dialogs)) { dialogs_.FillDefaults(); }
@@ -64,7 +63,7 @@ WorkbookWindow* ExcelWindows::Open(const QString& file, QWidget* parent) {
     try {
         workbook = excel->Workbooks()->Open(file.toStdString());
     } catch (const std::exception& error) {
-        dialogs_.showMessage(parent, OpenFailureMessage(file, error), QString::fromUtf8("Dorvane"));
+        dialogs_.showFailure(parent, OpenFailureMessage(file, error), QString::fromUtf8("Dorvane"), Details(error));
         return nullptr;
     }
     excel->SetVisible(true);

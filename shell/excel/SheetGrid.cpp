@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "shell/FailureBox.h"
 #include "shell/excel/SheetModel.h"
 #include "shell/excel/WorkbookUndo.h"
 
@@ -200,7 +201,8 @@ void SheetGrid::WriteSelection() {
     try {
         if (areas != grid::Selection(*sheet)) grid::SetSelection(*sheet, areas);
     } catch (const std::exception& error) {
-        emit changeRefused(QString::fromUtf8(error.what()));
+        LogFailure(Details(error));
+        emit changeRefused(UserText(error));
     }
 }
 
@@ -241,7 +243,8 @@ void SheetGrid::ClearSelectedCells() {
         if (undo_) undo_->Record(QString::fromUtf8("清除"), sheet, areas, clear);
         else clear();
     } catch (const std::exception& error) {
-        emit changeRefused(QString::fromUtf8(error.what()));
+        LogFailure(Details(error));
+        emit changeRefused(UserText(error));
     }
     model_->Refresh();
     viewport()->update();

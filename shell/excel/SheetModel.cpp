@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "automation/embedded/excel/EmbeddedExcel.h"
+#include "shell/FailureBox.h"
 #include "shell/excel/CellEntry.h"
 #include "shell/excel/WorkbookUndo.h"
 
@@ -136,7 +137,8 @@ bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int ro
         else
             Enter(*cell, entry);
     } catch (const std::exception& error) {
-        emit entryRefused(QString::fromUtf8(error.what()));
+        LogFailure(Details(error));
+        emit entryRefused(UserText(error));
         return false;
     }
     emit dataChanged(index, index);

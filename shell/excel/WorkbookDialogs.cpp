@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "shell/FailureBox.h"
+
 namespace dorvane::shell {
 
 namespace {
@@ -36,6 +38,19 @@ QString SaveQuestion(const QString& workbookName) {
 }
 
 void WorkbookDialogs::FillDefaults() {
+    if (!showFailure) {
+        if (showMessage)
+            showFailure = [show = showMessage](QWidget* parent, const QString& text, const QString& title,
+                                               const QString& details) {
+                LogFailure(details);
+                show(parent, text, title);
+            };
+        else
+            showFailure = [](QWidget* parent, const QString& text, const QString& title, const QString& details) {
+                LogFailure(details);
+                ShowFailureBox(parent, title, text, details);
+            };
+    }
     if (!showMessage) showMessage = &ShowMessageBox;
     if (!askToSave) askToSave = &AskWithMessageBox;
     if (!chooseFileToOpen) chooseFileToOpen = &ChooseWithOpenDialog;

@@ -17,6 +17,11 @@ enum class SaveAnswer { Save, Discard, Cancel };
 struct WorkbookDialogs {
     // A message with an OK button.
     std::function<void(QWidget* parent, const QString& text, const QString& title)> showMessage;
+    // A failure: its text, and the technical detail (logged, and behind the
+    // box's details button). By default through showMessage when that is
+    // set, else a box with a details button.
+    std::function<void(QWidget* parent, const QString& text, const QString& title, const QString& details)>
+        showFailure;
     // Before a modified workbook is closed: save, discard or keep it open.
     std::function<SaveAnswer(QWidget* parent, const QString& workbookName)> askToSave;
     // A workbook to open; empty: cancelled.

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "automation/embedded/excel/EmbeddedExcel.h"
+#include "shell/FailureBox.h"
 #include "shell/excel/ExcelWindows.h"
 #include "shell/excel/SheetGrid.h"
 #include "shell/excel/WorkbookUndo.h"
@@ -157,7 +158,7 @@ void WorkbookWindow::ActivateTab(int tab) {
         refreshing_ = false;
     } catch (const std::exception& error) {
         refreshing_ = false;
-        ShowRefusal(QString::fromUtf8("切换工作表"), QString::fromUtf8(error.what()));
+        ShowRefusal(QString::fromUtf8("切换工作表"), error);
     }
 }
 
@@ -166,7 +167,7 @@ bool WorkbookWindow::Save() {
     try {
         workbook_->Save();
     } catch (const std::exception& error) {
-        ShowRefusal(QString::fromUtf8("保存"), QString::fromUtf8(error.what()));
+        ShowRefusal(QString::fromUtf8("保存"), error);
         return false;
     }
     Refresh();
@@ -183,7 +184,7 @@ bool WorkbookWindow::SaveAs() {
     try {
         workbook_->SaveAs(WithXlsxSuffix(chosen).toStdString());
     } catch (const std::exception& error) {
-        ShowRefusal(QString::fromUtf8("保存"), QString::fromUtf8(error.what()));
+        ShowRefusal(QString::fromUtf8("保存"), error);
         return false;
     }
     Refresh();
@@ -240,10 +241,14 @@ void WorkbookWindow::changeEvent(QEvent* event) {
     }
 }
 
-void WorkbookWindow::ShowRefusal(const QString& what, const QString& reason) {
-    owner_.Dialogs().showMessage(
+void WorkbookWindow::ShowRefusal(const QString& what, const std::exception& error) {
+    ShowRefusal(what, UserText(error), Details(error));
+}
+
+void WorkbookWindow::ShowRefusal(const QString& what, const QString& reason, const QString& details) {
+    owner_.Dialogs().showFailure(
         this, QString::fromUtf8("无法%1“%2”：\n%3").arg(what, Utf8(workbook_ ? workbook_->Name() : std::string()), reason),
-        QString::fromUtf8("Dorvane"));
+        QString::fromUtf8("Dorvane"), details);
 }
 
 }  // namespace dorvane::shell

@@ -75,7 +75,9 @@ private:
     void RebuildTabs();
     void ShowActiveSheet();
     void ActivateTab(int tab);
-    void ShowRefusal(const QString& what, const QString& reason);
+    // "无法<what>“<workbook>”：" and the user's text of the failure.
+    void ShowRefusal(const QString& what, const std::exception& error);
+    void ShowRefusal(const QString& what, const QString& reason, const QString& details = {});
     QString SuggestedXlsxName() const;
 
     ExcelWindows& owner_;

@@ -13,6 +13,7 @@
 #include "automation/AutomationError.h"
 #include "automation/embedded/word/EmbeddedWord.h"
 #include "automation/word/Word.h"
+#include "shell/FailureBox.h"
 #include "shell/word/DocumentPreview.h"
 #include "shell/ScreenPlace.h"
 #include "shell/word/PreviewBuilder.h"
@@ -24,7 +25,7 @@ namespace ew = embedded::word;
 namespace {
 
 QString SaveFailure(const QString& name, const std::exception& error) {
-    return QString::fromUtf8("无法保存“%1”。\n%2").arg(name, QString::fromUtf8(error.what()));
+    return QString::fromUtf8("无法保存“%1”。\n%2").arg(name, UserText(error));
 }
 
 }  // namespace
@@ -162,7 +163,7 @@ bool DocumentWindow::Save() {
     try {
         document_->Save();
     } catch (const std::exception& error) {
-        options_.showMessage(SaveFailure(DocumentName(), error));
+        options_.showFailure(SaveFailure(DocumentName(), error), Details(error));
         return false;
     }
     RefreshTitle();
@@ -176,7 +177,7 @@ bool DocumentWindow::SaveAs() {
     try {
         document_->SaveAs(file.toStdString());
     } catch (const std::exception& error) {
-        options_.showMessage(SaveFailure(QFileInfo(file).fileName(), error));
+        options_.showFailure(SaveFailure(QFileInfo(file).fileName(), error), Details(error));
         return false;
     }
     RefreshTitle();
@@ -187,7 +188,7 @@ void DocumentWindow::UndoLastStep() {
     try {
         if (ew::Undo(*document_)) Refresh();
     } catch (const AutomationError& error) {
-        options_.showMessage(QString::fromUtf8(error.what()));
+        options_.showFailure(QString::fromUtf8("无法撤消。\n%1").arg(UserText(error)), Details(error));
     }
     RefreshTitle();
 }

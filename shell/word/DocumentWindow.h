@@ -28,8 +28,12 @@ struct WordWindowOptions {
     std::function<SaveAnswer(const QString& documentName)> askToSave;
     // The file of Save As; empty when cancelled.
     std::function<QString(const QString& currentFile)> chooseSaveAsFile;
-    // A failure to open or save a document.
+    // A message to the user.
     std::function<void(const QString& text)> showMessage;
+    // A failure to open or save a document: its text, and the technical
+    // detail for the log and the box's details button. By default through
+    // showMessage when that is set, else a box with a details button.
+    std::function<void(const QString& text, const QString& details)> showFailure;
 };
 
 class DocumentWindow : public QMainWindow {

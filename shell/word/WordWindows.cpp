@@ -8,6 +8,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/word/Word.h"
+#include "shell/FailureBox.h"
 
 namespace dorvane::shell::wordwindow {
 
@@ -34,9 +35,23 @@ void ShowMessageWithBox(const QString& text) {
     QMessageBox::warning(nullptr, QString::fromUtf8("Word"), text);
 }
 
+void ShowFailureWithBox(const QString& text, const QString& details) {
+    LogFailure(details);
+    ShowFailureBox(nullptr, QString::fromUtf8("Word"), text, details);
+}
+
 WordWindowOptions WithDefaults(WordWindowOptions options) {
     if (!options.askToSave) options.askToSave = &AskToSaveWithBox;
     if (!options.chooseSaveAsFile) options.chooseSaveAsFile = &ChooseSaveAsWithDialog;
+    if (!options.showFailure) {
+        if (options.showMessage)
+            options.showFailure = [show = options.showMessage](const QString& text, const QString& details) {
+                LogFailure(details);
+                show(text);
+            };
+        else
+            options.showFailure = &ShowFailureWithBox;
+    }
     if (!options.showMessage) options.showMessage = &ShowMessageWithBox;
     return options;
 }
@@ -118,10 +133,10 @@ void WordWindows::ShowOpenDialog() {
     lastChosen_.clear();
     try {
         word_->Dialogs(dorvane::word::wdDialogFileOpen)->Show();
-    } catch (const AutomationError& error) {
-        options_.showMessage(QString::fromUtf8("无法打开“%1”。\n%2")
-                                 .arg(QFileInfo(QString::fromStdString(lastChosen_)).fileName(),
-                                      QString::fromStdString(error.Reason())));
+    } catch (const std::exception& error) {
+        options_.showFailure(QString::fromUtf8("无法打开“%1”。\n%2")
+                                 .arg(QFileInfo(QString::fromStdString(lastChosen_)).fileName(), UserText(error)),
+                             Details(error));
     }
     Sync();
 }

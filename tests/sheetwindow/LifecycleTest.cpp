@@ -11,6 +11,7 @@
 #include "automation/excel/Excel.h"
 #include "platform/RunningObjectTable.h"
 #include "shell/excel/SheetModel.h"
+#include "tests/common/UserReadable.h"
 #include "tests/common/XlsxFixture.h"
 #include "tests/sheetwindow/SheetWindowTestSupport.h"
 
@@ -161,6 +162,7 @@ TEST_F(LifecycleTest, UnreadableFilesAreNamedAndTheOtherWorkbooksStay) {
         EXPECT_TRUE(messages[0].contains(QString::fromStdString(file.filename().string())))
             << messages[0].toStdString();
         EXPECT_GT(messages[0].indexOf(QLatin1Char('\n')), 0) << "the reason follows the name";
+        EXPECT_TRUE(dorvane::testing::ReadsAsChinese(messages[0].toStdString()));
     }
     ASSERT_EQ(windows().Windows().size(), 1u);
     EXPECT_TRUE(good.isVisible());

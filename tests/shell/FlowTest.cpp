@@ -149,7 +149,7 @@ TEST_F(FlowTest, WordThatCannotBeCreatedLeavesTheMainWindowUnloaded) {
     shell().Start();
     Click(shell().StartWindow().Command2);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QString::fromUtf8("运行出错：Word.application: cannot be created"));
+    EXPECT_EQ(messages[0].text, QString::fromUtf8("运行出错：无法启动 Word，排版工具打不开。"));
     EXPECT_EQ(shell().LoadedMainWindow(), nullptr);
     EXPECT_TRUE(shell().StartWindow().isVisible());
     EXPECT_EQ(endings, 0);
@@ -232,7 +232,8 @@ TEST_F(FlowTest, FailureShowsTheHiddenWindowsAgainAndTheProgramGoesOn) {
         throw AutomationError("Workbooks.Open", "file not found");
     });
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, QString::fromUtf8("运行出错：Workbooks.Open: file not found"));
+    EXPECT_EQ(messages[0].text, QString::fromUtf8("运行出错：对文件的这一步操作无法完成。"))
+        << "the user reads Chinese; the technical message goes to the log";
     EXPECT_TRUE(shell().Toolbar().isVisible());
     EXPECT_FALSE(shell().StartWindow().isVisible()) << "it was hidden before the action";
     EXPECT_EQ(endings, 0);

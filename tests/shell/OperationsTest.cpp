@@ -188,20 +188,27 @@ TEST_F(OperationsTest, SummationWithoutExcelReportsAndTheToolbarComesBack) {
     EXPECT_TRUE(shell().Toolbar().isVisible());
 }
 
-TEST_F(OperationsTest, CompanionWorkbookOpensOrNamesTheFailure) {
+TEST_F(OperationsTest, ThousandsCaptionTicksItsSwitchUnlessTheCompanionWorkbookIsThere) {
     options.programFolder = temp.path();
     Form4& main = OpenTableTool();
     main.show();
+    QCheckBox* thousands = main.Check("Check4");
+    const bool opening = thousands->isChecked();
+    // Not shipped: the caption works as every caption does.
     Click(main.Label4);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("2Ostrilo2012dll.xls")))
-        << messages[0].text.toStdString();
-    EXPECT_TRUE(main.isVisible());
-    EXPECT_EQ(endings, 0);
+    EXPECT_EQ(thousands->isChecked(), !opening);
+    Click(main.Label4);
+    EXPECT_EQ(thousands->isChecked(), opening);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
 
+    // Beside the program, the click opens it in an invisible Excel and
+    // leaves the switch alone.
     WriteWorkbook(temp / "2Ostrilo2012dll.xls", {1, 2, 3, 4});
     Click(main.Label4);
-    EXPECT_EQ(messages.size(), 1u) << messages.back().text.toStdString();
+    EXPECT_EQ(thousands->isChecked(), opening);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(endings, 0);
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ DocumentRecord RunDocument(word::Application& app, const FormatArguments& argume
             << summary << '\n';
     } catch (const std::exception& e) {
         record.message = "未写入：" + formatting::FailureMessage(e);
-        err << input.path << ": not written: " << formatting::FailureMessage(e) << '\n';
+        err << input.path << ": not written: " << e.what() << '\n';
     }
     try {
         document->Close();

@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/Instances.h"
 #include "automation/embedded/excel/ExcelObjects.h"
 #include "platform/Paths.h"
@@ -30,7 +31,7 @@ private:
 }  // namespace
 
 void ApplicationImpl::CheckRunning(const char* member) const {
-    if (quit_) throw AutomationError(member, "the Excel instance has quit");
+    if (quit_) throw AutomationError(member, "the Excel instance has quit", usertext::ExcelQuit());
 }
 
 x::Ref<x::Workbooks> ApplicationImpl::Workbooks() {
@@ -41,7 +42,7 @@ x::Ref<x::Workbooks> ApplicationImpl::Workbooks() {
 x::Ref<x::Workbook> ApplicationImpl::ActiveWorkbook() {
     CheckRunning("Application.ActiveWorkbook");
     auto active = active_.lock();
-    if (!active || active->IsClosed()) throw AutomationError("Application.ActiveWorkbook", "no workbook is open");
+    if (!active || active->IsClosed()) throw AutomationError("Application.ActiveWorkbook", "no workbook is open", usertext::NoWorkbookOpen());
     return active;
 }
 
@@ -124,7 +125,7 @@ std::shared_ptr<WorkbookImpl> ApplicationImpl::Open(const std::string& fileName)
         }
     }
     if (!fs::is_regular_file(file, ec))
-        throw AutomationError("Workbooks.Open", file.string() + ": the file could not be found");
+        throw AutomationError("Workbooks.Open", file.string() + ": the file could not be found", usertext::FileNotFound(file.string()));
     bool fromXls = false;
     auto document = OpenWorkbookFile(file, fromXls);
     return Adopt(std::make_shared<WorkbookImpl>(weak_from_this(), std::move(document), file, "", fromXls));
@@ -168,7 +169,7 @@ std::shared_ptr<excel::Application> CreateExcelApplication() { return embedded::
 
 std::shared_ptr<excel::Application> GetRunningExcelApplication() {
     auto object = platform::RunningObjectTable::Lookup("Excel.Application");
-    if (!object) throw AutomationError("GetObject", "no running instance of \"Excel.Application\" is registered");
+    if (!object) throw AutomationError("GetObject", "no running instance of \"Excel.Application\" is registered", usertext::ExcelNotRunning());
     return std::static_pointer_cast<excel::Application>(object);
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/excel/Styles.h"
 
 namespace dorvane::embedded::excel {
@@ -144,7 +145,7 @@ bool WriteCell(pugi::xml_node c, const CellValue& value, const Names& names, Cel
         case CellValue::Kind::Number:
         case CellValue::Kind::Date: {
             double number = value.AsNumber();
-            if (!std::isfinite(number)) throw AutomationError("Range.Value", "the number is not finite");
+            if (!std::isfinite(number)) throw AutomationError("Range.Value", "the number is not finite", usertext::NumberOutOfRange());
             SetType(c, nullptr);
             if (value.kind() == CellValue::Kind::Date) {
                 if (context.date1904) number -= k1904Offset;
@@ -159,7 +160,7 @@ bool WriteCell(pugi::xml_node c, const CellValue& value, const Names& names, Cel
         }
         case CellValue::Kind::Text: {
             if (value.AsText().size() > kMaxCellTextLength)
-                throw AutomationError("Range.Value", "a cell holds at most 32767 characters");
+                throw AutomationError("Range.Value", "a cell holds at most 32767 characters", usertext::CellTextTooLong());
             SetType(c, "inlineStr");
             pugi::xml_node is = c.append_child(names("is").c_str());
             SetStringItemText(is, names, EscapeCellText(value.AsText()));

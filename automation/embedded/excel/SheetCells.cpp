@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/excel/ExcelObjects.h"
 #include "automation/embedded/excel/FormulaShift.h"
 #include "automation/embedded/excel/WorkbookCalculation.h"
@@ -169,7 +170,7 @@ void SheetImpl::WriteValue(const std::vector<CellArea>& areas, const x::CellValu
         throw AutomationError("Range.Value", "too many cells to set at once");
     for (const auto& area : areas)
         if (grid.MeetsMultiCellArrayFormula(area))
-            throw AutomationError("Range.Value", "cannot change part of an array formula");
+            throw AutomationError("Range.Value", "cannot change part of an array formula", usertext::PartOfArrayFormula());
     auto book = Book("Range.Value");
     WorkbookDocument& document = book->Document("Range.Value");
     if (value.kind() == x::CellValue::Kind::Date) document.EnsureStyles();
@@ -226,7 +227,7 @@ void SheetImpl::Clear(const std::vector<CellArea>& areas) {
     WorksheetXml& grid = Grid("Range.ClearContents");
     for (const auto& area : areas)
         if (grid.MeetsMultiCellArrayFormula(area))
-            throw AutomationError("Range.ClearContents", "cannot change part of an array formula");
+            throw AutomationError("Range.ClearContents", "cannot change part of an array formula", usertext::PartOfArrayFormula());
     std::vector<std::pair<int, int>> present;
     for (const auto& area : areas)
         grid.ForEachCellIn(area, [&](int r, int c, pugi::xml_node) { present.emplace_back(r, c); });

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/excel/ExcelObjects.h"
 
 namespace dorvane::embedded::excel {
@@ -36,7 +37,7 @@ std::shared_ptr<WorkbookImpl> SheetImpl::Book(const char* member) const {
 WorksheetXml& SheetImpl::Grid(const char* member) const {
     auto book = Book(member);
     SheetEntry& entry = book->Document(member).Sheets()[static_cast<std::size_t>(index_)];
-    if (!entry.cells) throw AutomationError(member, "\"" + entry.name + "\" is a chart sheet and has no cells");
+    if (!entry.cells) throw AutomationError(member, "\"" + entry.name + "\" is a chart sheet and has no cells", usertext::ChartSheet(entry.name));
     return *entry.cells;
 }
 
@@ -100,7 +101,7 @@ double SheetImpl::ColumnWidth(int column) const {
 void SheetImpl::Activate() {
     auto book = Book("Sheet.Activate");
     const SheetEntry& entry = book->Document("Sheet.Activate").Sheets()[static_cast<std::size_t>(index_)];
-    if (entry.hidden) throw AutomationError("Sheet.Activate", "the sheet \"" + entry.name + "\" is hidden");
+    if (entry.hidden) throw AutomationError("Sheet.Activate", "the sheet \"" + entry.name + "\" is hidden", usertext::HiddenSheet(entry.name));
     book->SetActiveSheet(index_);
     book->Activate();
 }

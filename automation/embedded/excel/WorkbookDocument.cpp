@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/excel/WorkbookCalculation.h"
 
 namespace dorvane::embedded::excel {
@@ -53,7 +54,7 @@ pugi::xml_node WorkbookDocument::WorkbookRoot() { return package_->Xml(workbookP
 
 void WorkbookDocument::Load(const std::string& member) {
     const std::string file = package_->File().string();
-    auto fail = [&](const std::string& reason) { throw AutomationError(member, file + ": " + reason); };
+    auto fail = [&](const std::string& reason) { throw AutomationError(member, file + ": " + reason, usertext::DamagedFile(file)); };
 
     std::string rootRels = FindPart("_rels/.rels");
     if (!rootRels.empty()) {
@@ -113,7 +114,7 @@ void WorkbookDocument::ReadSheets(const std::string& member) {
                                 [&](const Relationship& r) { return r.id == id; });
         if (rel == relationships_.end() || rel->part.empty())
             throw AutomationError(member, package_->File().string() + ": the part of sheet \"" + entry.name +
-                                              "\" is missing");
+                                              "\" is missing", usertext::DamagedFile(package_->File().string()));
         entry.part = rel->part;
         entry.worksheet = EndsWith(rel->type, "/worksheet");
         if (entry.worksheet) entry.cells = std::make_unique<WorksheetXml>(*package_, entry.part, member);

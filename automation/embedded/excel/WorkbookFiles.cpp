@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/excel/ExcelObjects.h"
 #include "automation/embedded/excel/WorkbookCalculation.h"
 #include "automation/embedded/excel/XlsImport.h"
@@ -66,7 +67,7 @@ std::unique_ptr<WorkbookDocument> OpenWorkbookFile(const fs::path& file, bool& f
     try {
         bytes = platform::ReadFile(file);
     } catch (const std::exception& e) {
-        throw AutomationError(kMember, e.what());
+        throw AutomationError(kMember, e.what(), usertext::CannotRead(file.string()));
     }
     const std::string name = file.string();
     fromXls = false;
@@ -81,10 +82,10 @@ std::unique_ptr<WorkbookDocument> OpenWorkbookFile(const fs::path& file, bool& f
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), kCompoundFileMagic, 8) == 0) {
         if (HasStream(bytes, u"EncryptedPackage"))
             throw AutomationError(kMember, name + ": the workbook is password-protected (encrypted); "
-                                                  "remove the password in Excel and open it again");
+                                                  "remove the password in Excel and open it again", usertext::PasswordProtected(name));
         if (HasFilePass(bytes))
             throw AutomationError(kMember, name + ": the workbook is password-protected (an encrypted "
-                                                  "Excel 97-2003 file); remove the password and open it again");
+                                                  "Excel 97-2003 file); remove the password and open it again", usertext::PasswordProtected(name));
         fromXls = true;
         return ImportXls(bytes, file, kMember);
     }
@@ -92,7 +93,7 @@ std::unique_ptr<WorkbookDocument> OpenWorkbookFile(const fs::path& file, bool& f
         fromXls = true;
         return ImportXls(bytes, file, kMember);
     }
-    throw AutomationError(kMember, name + ": is not a workbook (neither an .xlsx nor an .xls file)");
+    throw AutomationError(kMember, name + ": is not a workbook (neither an .xlsx nor an .xls file)", usertext::NotAWorkbook(name));
 }
 
 }  // namespace dorvane::embedded::excel

@@ -1,4 +1,5 @@
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/excel/ExcelObjects.h"
 #include "platform/Paths.h"
 
@@ -32,7 +33,7 @@ public:
             if (++seen == index) return workbook_->SheetAt(i);
         }
         throw AutomationError(member, "there is no sheet " + std::to_string(index) + " (the workbook has " +
-                                          std::to_string(seen) + ")");
+                                          std::to_string(seen) + ")", usertext::NoSuchSheet(index, seen));
     }
 
 private:
@@ -50,7 +51,7 @@ WorkbookImpl::WorkbookImpl(std::weak_ptr<ApplicationImpl> app, std::unique_ptr<W
 }
 
 WorkbookDocument& WorkbookImpl::Document(const char* member) {
-    if (closed_) throw AutomationError(member, "the workbook \"" + Name() + "\" has been closed");
+    if (closed_) throw AutomationError(member, "the workbook \"" + Name() + "\" has been closed", usertext::WorkbookClosed(Name()));
     return *document_;
 }
 
@@ -116,13 +117,13 @@ void WorkbookImpl::Save() {
     if (fromXls_)
         throw AutomationError("Workbook.Save", file_.string() +
                                                    ": a workbook read from an Excel 97-2003 (.xls) file cannot be "
-                                                   "saved in that format; save it as an .xlsx workbook with SaveAs");
+                                                   "saved in that format; save it as an .xlsx workbook with SaveAs", usertext::OldFormatNotSaved(file_.string()));
     if (file_.empty())
         throw AutomationError("Workbook.Save", "the new workbook \"" + newName_ +
-                                                   "\" has no file yet; save it with SaveAs first");
+                                                   "\" has no file yet; save it with SaveAs first", usertext::NeverSaved(newName_));
     if (ReadOnly())
         throw AutomationError("Workbook.Save", file_.string() + ": the file is read-only; save the workbook "
-                                                                "under another name with SaveAs");
+                                                                "under another name with SaveAs", usertext::ReadOnlyFile(file_.string()));
     document.SaveAs(file_);
     saved_ = true;
     Notify();
@@ -130,12 +131,12 @@ void WorkbookImpl::Save() {
 
 void WorkbookImpl::SaveAs(const std::string& fileName) {
     WorkbookDocument& document = Document("Workbook.SaveAs");
-    if (fileName.empty()) throw AutomationError("Workbook.SaveAs", "no file name given");
+    if (fileName.empty()) throw AutomationError("Workbook.SaveAs", "no file name given", usertext::NoFileName());
     std::error_code ec;
     fs::path file = fs::absolute(platform::MapPath(fileName), ec).lexically_normal();
     if (auto app = app_.lock(); app && app->OtherHoldsFile(this, file))
-        throw AutomationError("Workbook.SaveAs", file.string() + ": another open workbook has that file");
-    if (fs::is_directory(file, ec)) throw AutomationError("Workbook.SaveAs", file.string() + ": is a folder");
+        throw AutomationError("Workbook.SaveAs", file.string() + ": another open workbook has that file", usertext::FileHeldByAnotherWorkbook(file.string()));
+    if (fs::is_directory(file, ec)) throw AutomationError("Workbook.SaveAs", file.string() + ": is a folder", usertext::IsAFolder(file.string()));
     document.SaveAs(file);
     file_ = file;
     fromXls_ = false;
@@ -152,7 +153,7 @@ void WorkbookImpl::Close(bool saveChanges) {
     if (saveChanges) {
         if (file_.empty())
             throw AutomationError("Workbook.Close", "the new workbook \"" + newName_ +
-                                                        "\" has never been saved: save it with SaveAs first");
+                                                        "\" has never been saved: save it with SaveAs first", usertext::NeverSaved(newName_));
         Save();
     }
     MarkClosed();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/package/Package.h"
 
 namespace dorvane::embedded::excel {
@@ -47,7 +48,7 @@ WorksheetXml::WorksheetXml(Package& package, std::string part, const std::string
 }
 
 void WorksheetXml::Fail(const std::string& member, const std::string& reason) const {
-    throw AutomationError(member, package_.File().string() + ": part " + part_ + " " + reason);
+    throw AutomationError(member, package_.File().string() + ": part " + part_ + " " + reason, usertext::DamagedPart(package_.File().string(), part_));
 }
 
 void WorksheetXml::IndexRows(const std::string& member) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/excel/CompoundFile.h"
 
 namespace dorvane::embedded::excel {
@@ -92,8 +93,8 @@ std::unique_ptr<WorkbookDocument> ImportWorkbook(BiffWorkbook& book, const fs::p
     const std::string name = file.string();
     if (book.encrypted)
         throw AutomationError(member, name + ": the workbook is password-protected (an encrypted .xls "
-                                             "file); remove the password and open it again");
-    if (book.sheets.empty()) throw AutomationError(member, name + ": the workbook is damaged (it lists no sheet)");
+                                             "file); remove the password and open it again", usertext::PasswordProtected(name));
+    if (book.sheets.empty()) throw AutomationError(member, name + ": the workbook is damaged (it lists no sheet)", usertext::DamagedFile(name));
     std::vector<bool> hidden;
     for (const auto& sheet : book.sheets) hidden.push_back(sheet.hidden);
     auto document = WorkbookDocument::Create(SheetNames(book, file), hidden);
@@ -127,9 +128,9 @@ std::unique_ptr<WorkbookDocument> ImportXls(std::string_view bytes, const fs::pa
     try {
         book = ReadXls(bytes);
     } catch (const BiffTooLarge& e) {
-        throw AutomationError(member, name + ": the workbook is too large to open (" + e.what() + ")");
+        throw AutomationError(member, name + ": the workbook is too large to open (" + e.what() + ")", usertext::TooLargeToOpen(name));
     } catch (const std::runtime_error& e) {
-        throw AutomationError(member, name + ": the workbook is damaged (" + e.what() + ")");
+        throw AutomationError(member, name + ": the workbook is damaged (" + e.what() + ")", usertext::DamagedFile(name));
     }
     return ImportWorkbook(book, file, member);
 }

@@ -9,6 +9,7 @@
 #include <zlib.h>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/package/EntryName.h"
 #include "automation/embedded/package/XmlLimits.h"
 #include "automation/embedded/package/XmlTreeMemory.h"
@@ -168,7 +169,7 @@ std::string ReadEntry(zip_t* zip, zip_uint64_t index, const std::string& name, s
                       const std::string& file, const std::string& member, zip_stat_t& st) {
     zip_stat_init(&st);
     if (zip_stat_index(zip, index, 0, &st) != 0)
-        throw AutomationError(member, file + ": part " + name + " cannot be read");
+        throw AutomationError(member, file + ": part " + name + " cannot be read", usertext::DamagedPart(file, name));
     std::size_t limit = std::min(kMaxPartBytes, budget);
     // Text deflates well, but not past a ratio of a few dozen: a small
     // entry that claims hundreds of megabytes is a bomb.
@@ -178,11 +179,11 @@ std::string ReadEntry(zip_t* zip, zip_uint64_t index, const std::string& name, s
     }
     if ((st.valid & ZIP_STAT_SIZE) && st.size > limit)
         throw AutomationError(member, file + ": part " + name +
-                                          " inflates past the size limit (possible zip bomb)");
+                                          " inflates past the size limit (possible zip bomb)", usertext::PartTooLarge(file, name));
     zip_file_t* entry = zip_fopen_index(zip, index, 0);
     if (!entry)
         throw AutomationError(member, file + ": part " + name + " cannot be opened (" +
-                                          zip_strerror(zip) + ")");
+                                          zip_strerror(zip) + ")", usertext::DamagedPart(file, name));
     // Inflated straight into the part's string: room for the size the
     // directory states, grown only when the entry holds more than it says.
     std::string bytes;
@@ -194,14 +195,14 @@ std::string ReadEntry(zip_t* zip, zip_uint64_t index, const std::string& name, s
         if (n < 0) {
             std::string reason = zip_error_strerror(zip_file_get_error(entry));
             zip_fclose(entry);
-            throw AutomationError(member, file + ": part " + name + " is damaged (" + reason + ")");
+            throw AutomationError(member, file + ": part " + name + " is damaged (" + reason + ")", usertext::DamagedPart(file, name));
         }
         if (n == 0) break;
         filled += static_cast<std::size_t>(n);
         if (filled > limit) {
             zip_fclose(entry);
             throw AutomationError(member, file + ": part " + name +
-                                              " inflates past the size limit (possible zip bomb)");
+                                              " inflates past the size limit (possible zip bomb)", usertext::PartTooLarge(file, name));
         }
     }
     zip_fclose(entry);
@@ -217,23 +218,23 @@ std::unique_ptr<Package> Package::Open(const fs::path& file, const std::string& 
     try {
         bytes = platform::ReadFile(file);
     } catch (const std::exception& e) {
-        throw AutomationError(member, e.what());
+        throw AutomationError(member, e.what(), usertext::CannotRead(name));
     }
     if (bytes.size() >= 8 && std::memcmp(bytes.data(), kCompoundFileMagic, 8) == 0)
         throw AutomationError(member, name +
                                           ": is a password-protected document or a binary "
-                                          "(97-2003) file, not an Office Open XML package");
+                                          "(97-2003) file, not an Office Open XML package", usertext::PasswordProtectedOrOldFormat(name));
 
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (!source) throw AutomationError(member, name + ": cannot be read (" + ZipErrorText(&error) + ")");
+    if (!source) throw AutomationError(member, name + ": cannot be read (" + ZipErrorText(&error) + ")", usertext::DamagedFile(name));
     zip_t* zip = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!zip) {
         std::string reason = ZipErrorText(&error);
         zip_source_free(source);
         zip_error_fini(&error);
-        throw AutomationError(member, name + ": is not a valid zip package (" + reason + ")");
+        throw AutomationError(member, name + ": is not a valid zip package (" + reason + ")", usertext::NotAnOfficeFile(name));
     }
 
     auto package = std::unique_ptr<Package>(new Package());
@@ -285,7 +286,7 @@ std::vector<std::string> Package::PartNames() const { return order_; }
 Package::Part& Package::Find(const std::string& name) {
     auto it = parts_.find(name);
     if (it == parts_.end())
-        throw AutomationError(member_, file_.string() + ": part " + name + " is missing");
+        throw AutomationError(member_, file_.string() + ": part " + name + " is missing", usertext::DamagedPart(file_.string(), name));
     return it->second;
 }
 
@@ -307,7 +308,7 @@ const std::string& Package::RawPart(const std::string& name) const {
         try {
             part.text = Inflate(*part.stored);
         } catch (const std::runtime_error& e) {
-            throw AutomationError(member_, file_.string() + ": part " + name + ": " + e.what());
+            throw AutomationError(member_, file_.string() + ": part " + name + ": " + e.what(), usertext::DamagedPart(file_.string(), name));
         }
         part.textValid = true;
     }
@@ -367,7 +368,7 @@ pugi::xml_document& Package::Xml(const std::string& name) {
         }
         throw AutomationError(member_, file_.string() + ": part " + name + " is not well-formed XML (" +
                                            result.description() + " at offset " + std::to_string(result.offset) +
-                                           ")");
+                                           ")", usertext::DamagedPart(file_.string(), name));
     }
     if (DeeperThan(*doc, kMaxXmlDepth)) {
         doc.reset();
@@ -445,7 +446,7 @@ void Package::SaveAs(const fs::path& file) {
     } catch (const AutomationError&) {
         throw;
     } catch (const std::runtime_error& e) {
-        throw AutomationError(member_, e.what());
+        throw AutomationError(member_, e.what(), usertext::CannotSave(file.string()));
     }
     file_ = file;
 }

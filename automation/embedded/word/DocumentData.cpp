@@ -1,6 +1,7 @@
 #include "automation/embedded/word/DocumentData.h"
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/word/Relationships.h"
 #include "automation/embedded/word/UndoHistory.h"
 
@@ -29,7 +30,7 @@ DocumentData::DocumentData(std::unique_ptr<Package> package, std::string mainPar
 DocumentData::~DocumentData() = default;
 
 void DocumentData::CheckOpen(const char* member) const {
-    if (closed_) throw AutomationError(member, "the document has been closed");
+    if (closed_) throw AutomationError(member, "the document has been closed", usertext::DocumentClosed());
 }
 
 const Styles& DocumentData::StylesOf() {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/Instances.h"
 #include "automation/embedded/word/ApplicationState.h"
 #include "automation/embedded/word/Handles.h"
@@ -23,7 +24,7 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
 }  // namespace
 
 void ApplicationState::CheckRunning(const char* member) const {
-    if (quit) throw AutomationError(member, "the application has been quit");
+    if (quit) throw AutomationError(member, "the application has been quit", usertext::WordQuit());
 }
 
 std::shared_ptr<DocumentData> ApplicationState::Open(const std::filesystem::path& file) {
@@ -155,7 +156,7 @@ private:
     std::shared_ptr<DocumentData> ActiveData(const char* member) {
         state_->CheckRunning(member);
         auto doc = state_->Active();
-        if (!doc) throw AutomationError(member, "no document is open");
+        if (!doc) throw AutomationError(member, "no document is open", usertext::NoDocumentOpen());
         return doc;
     }
 

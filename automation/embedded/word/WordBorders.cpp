@@ -4,6 +4,7 @@
 #include <string>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/word/Handles.h"
 #include "automation/embedded/word/TableBorders.h"
 #include "platform/TextNumber.h"
@@ -52,7 +53,7 @@ private:
     CellBlock Block(const char* member) const {
         CheckTarget(*doc_, target_, member);
         auto block = TargetBlock(*doc_, target_);
-        if (!block) throw AutomationError(member, "the range holds no table cells");
+        if (!block) throw AutomationError(member, "the range holds no table cells", usertext::NotInTable());
         return *block;
     }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/word/ApplicationState.h"
 #include "automation/embedded/word/Handles.h"
 #include "automation/embedded/word/Relationships.h"
@@ -104,7 +105,7 @@ public:
     }
     void SaveAs(const std::string& fileName) override {
         doc_->CheckOpen("SaveAs");
-        if (fileName.empty()) throw AutomationError("SaveAs", "no file name given");
+        if (fileName.empty()) throw AutomationError("SaveAs", "no file name given", usertext::NoFileName());
         auto target = platform::MapPath(fileName);
         Write(target);
         doc_->SetFile(target);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/word/Blocks.h"
 #include "automation/embedded/word/Handles.h"
 #include "automation/embedded/word/InlineShapeScan.h"
@@ -203,7 +204,7 @@ void IsolateShapeInRun(const Names& n, pugi::xml_node run) {
 
 void PasteGridOverSelection(DocumentData& doc) {
     auto grid = platform::Clipboard::Grid();
-    if (!grid || grid->rows.empty()) throw AutomationError(kMember, "the clipboard holds no table to paste");
+    if (!grid || grid->rows.empty()) throw AutomationError(kMember, "the clipboard holds no table to paste", usertext::NothingToPaste());
     const Names& n = doc.N();
     Target sel = doc.selection;
     pugi::xml_node p;
@@ -215,7 +216,7 @@ void PasteGridOverSelection(DocumentData& doc) {
     } else if (sel.kind == Target::Kind::Span || sel.kind == Target::Kind::Paragraph) {
         auto windows = TargetWindows(doc, sel);
         if (windows.size() != 1)
-            throw AutomationError(kMember, "a table can only be pasted over text within one paragraph");
+            throw AutomationError(kMember, "a table can only be pasted over text within one paragraph", usertext::PasteNeedsOneParagraph());
         const ParagraphWindow& win = windows.front();
         p = win.paragraph;
         std::size_t content = wordtext::ParagraphText(p).ContentLength();
@@ -231,7 +232,7 @@ void PasteGridOverSelection(DocumentData& doc) {
             }
         doc.RunsReplaced();
     } else {
-        throw AutomationError(kMember, "a table cannot be pasted over table cells");
+        throw AutomationError(kMember, "a table cannot be pasted over table cells", usertext::PasteOverTableCells());
     }
     if (!p) throw AutomationError(kMember, "the selection is not in the text");
 

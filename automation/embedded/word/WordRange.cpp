@@ -2,6 +2,7 @@
 // from it.
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/word/Handles.h"
 
 namespace dorvane::embedded::word {
@@ -86,7 +87,7 @@ protected:
     }
     CellBlock BlockOrThrow(const char* member) const {
         auto block = TargetBlock(*doc_, Checked(member));
-        if (!block) throw AutomationError(member, "the range is not in a table");
+        if (!block) throw AutomationError(member, "the range is not in a table", usertext::NotInTable());
         return *block;
     }
 

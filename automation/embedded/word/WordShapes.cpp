@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/Instances.h"
 #include "automation/embedded/excel/EmbeddedExcel.h"
 #include "automation/embedded/word/Blocks.h"
@@ -49,7 +50,7 @@ private:
     void Check(const char* member) const {
         doc_->CheckOpen(member);
         if (!doc_->fields.Contains(*doc_, field_))
-            throw AutomationError(member, "the field is no longer in the document");
+            throw AutomationError(member, "the field is no longer in the document", usertext::FieldGone());
     }
 
     DocPtr doc_;
@@ -148,11 +149,11 @@ private:
         std::string id = RelationshipAttr(OleElementOf(doc_->N(), shape_.content), "id");
         auto rel = FindRelationshipById(ReadRelationships(doc_->Pkg(), doc_->MainPart()), id);
         if (!rel || rel->part.empty() || !doc_->Pkg().HasPart(rel->part))
-            throw AutomationError("OLEFormat.Edit", "the embedded object's data is missing from the document");
+            throw AutomationError("OLEFormat.Edit", "the embedded object's data is missing from the document", usertext::EmbeddedDataMissing());
         std::string name = rel->part.substr(rel->part.rfind('/') + 1);
         std::string extension = name.substr(name.rfind('.') + 1);
         if (extension != "xlsx" && extension != "xls" && extension != "xlsm")
-            throw AutomationError("OLEFormat.Edit", "the embedded object (" + name + ") is no workbook Excel can open");
+            throw AutomationError("OLEFormat.Edit", "the embedded object (" + name + ") is no workbook Excel can open", usertext::EmbeddedObjectNotWorkbook());
         try {
             std::filesystem::path file = FreshFile(name);
             platform::WriteFileAtomically(file, doc_->Pkg().RawPart(rel->part));

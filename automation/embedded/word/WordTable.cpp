@@ -1,6 +1,7 @@
 // The Table object.
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/word/Handles.h"
 #include "automation/embedded/word/TableFormat.h"
 
@@ -26,7 +27,7 @@ public:
     w::Ref<w::Cell> Cell(int row, int column) override {
         const TableGrid& grid = doc_->Grid(Live("Table.Cell"));
         const GridCell* cell = grid.Existing(row - 1, column);
-        if (!cell) throw AutomationError("Table.Cell", "the requested member of the collection does not exist");
+        if (!cell) throw AutomationError("Table.Cell", "the requested member of the collection does not exist", usertext::NoSuchCell(row, column));
         return MakeCell(doc_, cell->tc);
     }
 

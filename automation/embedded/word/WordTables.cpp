@@ -1,6 +1,7 @@
 // Tables, rows, columns and cells.
 
 #include "automation/AutomationError.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/word/Blocks.h"
 #include "automation/embedded/word/Handles.h"
 #include "automation/embedded/word/TableFormat.h"
@@ -39,7 +40,7 @@ public:
     }
     w::Ref<w::Table> Item(int index) override {
         doc_->CheckOpen("Tables.Item");
-        if (index < 1 || index > static_cast<int>(tables_.size())) throw AutomationError("Tables.Item", kNoSuchMember);
+        if (index < 1 || index > static_cast<int>(tables_.size())) throw AutomationError("Tables.Item", kNoSuchMember, usertext::NoSuchTable(index, Count()));
         pugi::xml_node table = tables_[static_cast<std::size_t>(index - 1)];
         doc_->RequireAlive(table, since_, NodeKind::Structure, "Tables.Item");
         return MakeTable(doc_, table);
@@ -86,7 +87,7 @@ private:
         pugi::xml_node cell = Live(member);
         pugi::xml_node table = EnclosingTable(doc_->N(), cell);
         const GridCell* found = table ? doc_->Grid(table).Find(cell) : nullptr;
-        if (!found) throw AutomationError(member, "the cell is not in a table");
+        if (!found) throw AutomationError(member, "the cell is not in a table", usertext::NotInTable());
         return *found;
     }
 
@@ -178,7 +179,7 @@ public:
             throw AutomationError("Rows.Item",
                                   "cannot access individual rows in this collection because the table has "
                                   "vertically merged cells");
-        if (index < 1 || row1_ + index - 1 > row2_) throw AutomationError("Rows.Item", kNoSuchMember);
+        if (index < 1 || row1_ + index - 1 > row2_) throw AutomationError("Rows.Item", kNoSuchMember, usertext::NoSuchRow(index, row2_ - row1_ + 1));
         return std::make_shared<RowImpl>(doc_, table_, row1_ + index - 1);
     }
     double LeftIndent() const override { return tablefmt::LeftIndent(*doc_, Live("Rows.LeftIndent")); }
@@ -285,7 +286,7 @@ public:
             throw AutomationError("Columns.Item",
                                   "cannot access individual columns in this collection because the table has "
                                   "mixed cell widths");
-        if (index < 1 || rect_.column1 + index - 1 > rect_.column2) throw AutomationError("Columns.Item", kNoSuchMember);
+        if (index < 1 || rect_.column1 + index - 1 > rect_.column2) throw AutomationError("Columns.Item", kNoSuchMember, usertext::NoSuchColumn(index, rect_.column2 - rect_.column1 + 1));
         return std::make_shared<ColumnImpl>(doc_, table_, rect_.column1 + index - 1);
     }
 
