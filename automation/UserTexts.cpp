@@ -91,6 +91,10 @@ std::string FileHeldByAnotherWorkbook(std::string_view path) {
     return "另一个打开的工作簿正在使用" + QuotedFileName(path) + "，不能保存到这个文件。";
 }
 
+std::string WordNotStarted() { return "无法启动 Word，排版工具打不开。"; }
+
+std::string ExcelNotStarted() { return "无法启动 Excel。"; }
+
 std::string NoDocumentOpen() { return "没有打开的 Word 文档。请先打开要排版的文档。"; }
 
 std::string DocumentClosed() { return "文档已经关闭。"; }

@@ -38,7 +38,9 @@ std::string OldFormatNotSaved(std::string_view path);
 std::string NeverSaved(std::string_view workbookName);
 std::string FileHeldByAnotherWorkbook(std::string_view path);
 
-// What must be open.
+// What must be running or open.
+std::string WordNotStarted();
+std::string ExcelNotStarted();
 std::string NoDocumentOpen();
 std::string DocumentClosed();
 std::string WordQuit();

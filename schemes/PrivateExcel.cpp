@@ -2,6 +2,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Instances.h"
+#include "automation/UserTexts.h"
 
 namespace dorvane::schemes {
 
@@ -10,7 +11,7 @@ ExcelFactory DefaultExcelFactory() {
 }
 
 PrivateExcel::PrivateExcel(const ExcelFactory& create) : app_(create ? create() : nullptr) {
-    if (!app_) throw AutomationError("excel.application", "Excel cannot be started", "无法启动 Excel，方案无法读写。");
+    if (!app_) throw AutomationError("excel.application", "Excel cannot be started", usertext::ExcelNotStarted());
 }
 
 PrivateExcel::~PrivateExcel() {

@@ -7,6 +7,7 @@
 #include "automation/AutomationError.h"
 #include "automation/FailureMessages.h"
 #include "automation/Instances.h"
+#include "automation/UserTexts.h"
 #include "automation/word/Application.h"
 #include "formatting/FormatTables.h"
 #include "shell/Form1.h"
@@ -25,7 +26,6 @@ namespace dorvane::shell {
 namespace {
 
 const char* const kWordClosedMessage = "与本程序一同启动的word主程序被关闭，本程序将退出。";
-const char* const kWordNotStartedMessage = "无法启动 Word，排版工具打不开。";
 
 // The process ends once no window is left: the tool's windows are gone,
 // but a document or workbook window of the embedded office keeps it alive
@@ -164,9 +164,9 @@ void Shell::LoadMainWindow() {
     try {
         form->WordApp = options_.createWord();
     } catch (const std::exception& failure) {
-        throw AutomationError("Word.application", failure.what(), kWordNotStartedMessage);
+        throw AutomationError("Word.application", failure.what(), usertext::WordNotStarted());
     }
-    if (!form->WordApp) throw AutomationError("Word.application", "no Word instance was created", kWordNotStartedMessage);
+    if (!form->WordApp) throw AutomationError("Word.application", "no Word instance was created", usertext::WordNotStarted());
     InstallWordFrontEnd(form->WordApp);
     form->WordApp->SetVisible(true);
     try {

@@ -8,6 +8,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Instances.h"
+#include "automation/UserTexts.h"
 #include "automation/embedded/word/EmbeddedWord.h"
 #include "automation/excel/Application.h"
 #include "automation/excel/Workbook.h"
@@ -74,7 +75,7 @@ void Shell::ClickThousandsCaption() {
         return;
     }
     std::shared_ptr<excel::Application> excel = CreateExcelApplication();
-    if (!excel) throw AutomationError("excel.application", "no Excel instance was created", "无法启动 Excel。");
+    if (!excel) throw AutomationError("excel.application", "no Excel instance was created", usertext::ExcelNotStarted());
     excel->Workbooks()->Open(file.string());
 }
 
@@ -212,7 +213,7 @@ void Shell::LoadSavedScheme() {
 
 word::Application& Shell::Word() {
     Form4& main = MainWindow();
-    if (!main.WordApp) throw AutomationError("Word.application", "no Word instance", "无法启动 Word，排版工具打不开。");
+    if (!main.WordApp) throw AutomationError("Word.application", "no Word instance", usertext::WordNotStarted());
     return *main.WordApp;
 }
 

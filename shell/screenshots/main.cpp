@@ -1,5 +1,6 @@
 // Renders every window of the program to a PNG file, so that anyone can
-// look at them without starting the program. The tool's windows are built
+// look at them without starting the program; also a failure's message box,
+// the close question and the file dialog. The tool's windows are built
 // directly, without Word or Excel; the main window is shown with its
 // options initialised, narrow and wide. A corpus document's window of the
 // embedded Word is shown before and after a table run; without the corpus
@@ -21,7 +22,9 @@
 #include "shell/Form5.h"
 #include "shell/Form620.h"
 #include "shell/Style.h"
+#include "shell/Translations.h"
 #include "shell/screenshots/DocumentPictures.h"
+#include "shell/screenshots/StandardDialogs.h"
 #include "summary/windows/Form6.h"
 #include "summary/windows/Form600.h"
 #include "summary/windows/Form610.h"
@@ -48,6 +51,7 @@ bool Save(QWidget& window, const QDir& folder, const QString& name) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    InstallChineseTranslations();
     ApplyApplicationStyle();
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
     QDir().mkpath(folder.path());
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
     ok &= Save(chooser, folder, QStringLiteral("Form3"));
 
     namespace pictures = dorvane::shell::screenshots;
+    ok &= pictures::RenderStandardDialogs(folder);
     const QString corpus = pictures::FindCorpus(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     if (corpus.isEmpty())
         std::printf("note: no corpus folder, the document window before and after a table run is left out\n");

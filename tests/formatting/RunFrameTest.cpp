@@ -1,6 +1,7 @@
 // The frame of a run: modes, skipped tables, the main window, the
 // message, failures and the two regimes, over generated documents.
 
+#include "tests/common/UserReadable.h"
 #include "tests/formatting/RunFixture.h"
 
 namespace dorvane::formatting::testing {
@@ -99,7 +100,8 @@ TEST_F(RunFrame, RefusalBeforeTheBordersStopsTheFirstTable) {
     // The caller's handler names the failure and shows the window again.
     EXPECT_FALSE(RunReportingFailure(port, [&] { Run(); }));
     EXPECT_TRUE(port.mainWindowShowing);
-    EXPECT_EQ(port.messages.back().rfind("运行出错：", 0), 0u);
+    EXPECT_EQ(port.messages.back().rfind("运行出错：第 1 个表格：", 0), 0u) << port.messages.back();
+    EXPECT_TRUE(::dorvane::testing::ReadsAsChinese(port.messages.back()));
 
     // From the top-and-bottom lines on, a refused code is skipped.
     settings.LineStyle2 = "1";

@@ -95,7 +95,8 @@ TEST(RunReportingFailure, ShowsTheFailureAndTheMainWindowAgain) {
     });
     EXPECT_FALSE(ok);
     ASSERT_EQ(port.messages.size(), 1u);
-    EXPECT_NE(port.messages[0].find("Borders.Item: no such border"), std::string::npos);
+    EXPECT_EQ(port.messages[0], "运行出错：对表格边框的这一步操作无法完成。")
+        << "Chinese, by what it concerns; the technical message goes beside it";
     EXPECT_TRUE(port.mainWindowShowing);
 
     FormatSettings s;
