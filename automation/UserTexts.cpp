@@ -55,6 +55,10 @@ std::string PartTooLarge(std::string_view path, std::string_view part) {
     return QuotedFileName(path) + "中的“" + std::string(part) + "”部分解压后过大，为安全起见不予打开。";
 }
 
+std::string PartTooComplex(std::string_view path, std::string_view part) {
+    return QuotedFileName(path) + "中的“" + std::string(part) + "”部分结构过于复杂，不像真实的文档，为安全起见不予打开。";
+}
+
 std::string TooLargeToOpen(std::string_view path) {
     return QuotedFileName(path) + "太大（单元格太多），无法打开。";
 }

@@ -26,6 +26,7 @@ std::string DamagedFile(std::string_view path);
 std::string DamagedPart(std::string_view path, std::string_view part);
 std::string PartTooLarge(std::string_view path, std::string_view part);
 std::string TooLargeToOpen(std::string_view path);
+std::string PartTooComplex(std::string_view path, std::string_view part);
 std::string NotAWordDocument(std::string_view path);
 std::string NotAWorkbook(std::string_view path);
 

@@ -350,7 +350,7 @@ pugi::xml_document& Package::Xml(const std::string& name) {
     if (elements > kMaxXmlElements - elements_)
         throw AutomationError(member_, file_.string() + "：部件 " + name + " 的元素太多（整个文件超过 " +
                                            std::to_string(kMaxXmlElements) +
-                                           " 个），不像真实的文档，为免耗尽内存已拒绝打开");
+                                           " 个），不像真实的文档，为免耗尽内存已拒绝打开", usertext::PartTooComplex(file_.string(), name));
     auto doc = std::make_unique<pugi::xml_document>();
     std::string prolog = Prolog(part.bytes);
     const bool eightBit = IsEightBitText(part.bytes);
@@ -374,7 +374,7 @@ pugi::xml_document& Package::Xml(const std::string& name) {
         doc.reset();
         if (inPlace) part.bytes = Inflate(*part.stored);
         throw AutomationError(member_, file_.string() + "：部件 " + name + " 的元素嵌套超过 " +
-                                           std::to_string(kMaxXmlDepth) + " 层，不像真实的文档，已拒绝打开");
+                                           std::to_string(kMaxXmlDepth) + " 层，不像真实的文档，已拒绝打开", usertext::PartTooComplex(file_.string(), name));
     }
     if (!eightBit || DeclaresLatin1(*doc)) {
         prolog.clear();
