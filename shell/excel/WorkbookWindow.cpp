@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -15,6 +16,7 @@
 #include "shell/FailureBox.h"
 #include "shell/excel/ExcelWindows.h"
 #include "shell/excel/SheetGrid.h"
+#include "shell/excel/SheetModel.h"
 #include "shell/excel/WorkbookUndo.h"
 
 namespace dorvane::shell {
@@ -38,6 +40,7 @@ WorkbookWindow::WorkbookWindow(ExcelWindows& owner, excel::Ref<excel::Workbook> 
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    EditLine = new QLineEdit(central);
     Grid = new SheetGrid(central);
     Undo = new WorkbookUndo(this);
     Grid->SetUndo(Undo);
@@ -45,6 +48,7 @@ WorkbookWindow::WorkbookWindow(ExcelWindows& owner, excel::Ref<excel::Workbook> 
     SheetTabs->setShape(QTabBar::RoundedSouth);
     SheetTabs->setExpanding(false);
     SheetTabs->setDrawBase(false);
+    layout->addWidget(EditLine);
     layout->addWidget(Grid, 1);
     layout->addWidget(SheetTabs, 0, Qt::AlignLeft);
     setCentralWidget(central);
@@ -54,6 +58,8 @@ WorkbookWindow::WorkbookWindow(ExcelWindows& owner, excel::Ref<excel::Workbook> 
     statusBar()->addPermanentWidget(OperationLabel);
     BuildMenu();
     connect(SheetTabs, &QTabBar::currentChanged, this, &WorkbookWindow::ActivateTab);
+    connect(Grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &WorkbookWindow::ShowCurrentEntry);
+    connect(EditLine, &QLineEdit::returnPressed, this, &WorkbookWindow::EnterFromEditLine);
     connect(Grid, &SheetGrid::undoRequested, this, &WorkbookWindow::UndoLastStep);
     connect(Grid, &SheetGrid::selectionShown, SelectionLabel, &QLabel::setText);
     connect(Grid, &SheetGrid::changeRefused, this,
@@ -92,6 +98,19 @@ void WorkbookWindow::BuildMenu() {
     });
 }
 
+void WorkbookWindow::ShowCurrentEntry() {
+    const QModelIndex current = Grid->currentIndex();
+    EditLine->setText(current.isValid() ? current.data(Qt::EditRole).toString() : QString());
+}
+
+void WorkbookWindow::EnterFromEditLine() {
+    const QModelIndex current = Grid->currentIndex();
+    if (!current.isValid()) return;
+    Grid->Model().setData(current, EditLine->text(), Qt::EditRole);
+    Refresh();
+    Grid->setFocus();
+}
+
 void WorkbookWindow::UndoLastStep() {
     if (workbookGone_) return;
     const QString caption = Undo->Caption();
@@ -112,6 +131,7 @@ void WorkbookWindow::Refresh() {
         RebuildTabs();
         ShowActiveSheet();
         Grid->Refresh();
+        if (!EditLine->hasFocus()) ShowCurrentEntry();
     } catch (const std::exception&) {
         // The workbook has just been closed; the windows set closes this one.
     }

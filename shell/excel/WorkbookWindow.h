@@ -14,6 +14,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QTabBar;
 
 namespace dorvane::shell {
@@ -29,6 +30,9 @@ public:
 
     const excel::Ref<excel::Workbook>& Workbook() const { return workbook_; }
     SheetGrid* Grid = nullptr;
+    // Above the grid: the current cell's content (its formula where it has
+    // one); Enter there writes it into the cell.
+    QLineEdit* EditLine = nullptr;
     QTabBar* SheetTabs = nullptr;
     QLabel* SelectionLabel = nullptr;
     QLabel* OperationLabel = nullptr;  // what the last operation did
@@ -72,6 +76,8 @@ protected:
 
 private:
     void BuildMenu();
+    void ShowCurrentEntry();
+    void EnterFromEditLine();
     void RebuildTabs();
     void ShowActiveSheet();
     void ActivateTab(int tab);

@@ -100,3 +100,30 @@ TEST_F(UndoTest, ClearedSelectionComesBackAndSavedStateIsTracked) {
 
 }  // namespace
 }  // namespace dorvane::shell::testing
+
+namespace dorvane::shell::testing {
+namespace {
+
+// The edit line above the grid shows the current cell's formula and takes
+// an entry as the cell's editor does (one undo step).
+TEST_F(UndoTest, EditLineShowsTheFormulaAndTakesInput) {
+    WorkbookWindow& window = OpenWindow(Book(temp / "line.xlsx"));
+    SheetGrid& grid = *window.Grid;
+    ClickCell(grid, 1, 3);
+    EXPECT_EQ(window.EditLine->text(), "=A1+B1");
+    ClickCell(grid, 1, 2);
+    EXPECT_EQ(window.EditLine->text(), "7");
+    window.EditLine->setFocus();
+    window.EditLine->selectAll();
+    QTest::keyClicks(window.EditLine, "=A1*3");
+    QTest::keyClick(window.EditLine, Qt::Key_Return);
+    ProcessEvents();
+    EXPECT_EQ(Shown(grid, 1, 2), "15");
+    EXPECT_EQ(Shown(grid, 1, 3), "20");
+    PressUndo(grid);
+    EXPECT_EQ(Shown(grid, 1, 2), "7");
+    EXPECT_EQ(window.EditLine->text(), "7");
+}
+
+}  // namespace
+}  // namespace dorvane::shell::testing
