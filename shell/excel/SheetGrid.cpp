@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -71,6 +72,12 @@ SheetGrid::SheetGrid(QWidget* parent) : QTableView(parent), model_(new SheetMode
         if (!showingSheetSelection_) WriteSelection();
         AnnounceSelection();
     });
+    // Widths the window sets itself are the sheet's already; only what the
+    // user's mouse does to a column's edge (a drag, a double click) is stored.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int pixels) {
+        if (mouseOnHeader_ && !applyingWidths_) StoreDraggedWidth(column, pixels);
+    });
     connect(model_, &SheetModel::entryRefused, this, &SheetGrid::changeRefused);
     connect(model_, &QAbstractItemModel::columnsInserted, this, [this] { ApplyColumnWidths(widthsApplied_); });
 }
@@ -106,6 +113,7 @@ void SheetGrid::ApplyColumnWidths(int from) {
     const auto& sheet = Sheet();
     if (!sheet) return;
     const int columns = model_->columnCount();
+    QScopedValueRollback<bool> applying(applyingWidths_, true);
     try {
         for (int c = from; c < columns; ++c) {
             const int pixels = PointsToPixels(grid::ColumnWidth(*sheet, c + 1));
@@ -116,6 +124,26 @@ void SheetGrid::ApplyColumnWidths(int from) {
         return;  // a chart sheet, or a closed workbook
     }
     widthsApplied_ = columns;
+}
+
+bool SheetGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            mouseOnHeader_ = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            mouseOnHeader_ = false;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void SheetGrid::StoreDraggedWidth(int column, int pixels) {
+    const auto& sheet = Sheet();
+    if (!sheet || pixels <= 0) return;
+    try {
+        grid::SetColumnWidth(*sheet, column + 1, pixels);
+    } catch (const std::exception& error) {
+        emit changeRefused(UserText(error));
+    }
 }
 
 // Merged cells never change through the object model: set once per sheet.

@@ -51,9 +51,11 @@ protected:
                                                          const QEvent* event) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ApplyColumnWidths(int from);
+    void StoreDraggedWidth(int column, int pixels);
     void ApplyMerges();
     void ShowSheetSelection();
     void WriteSelection();
@@ -64,6 +66,8 @@ private:
     WorkbookUndo* undo_ = nullptr;
     int widthsApplied_ = 0;
     bool showingSheetSelection_ = false;
+    bool applyingWidths_ = false;
+    bool mouseOnHeader_ = false;  // a mouse button is down on the column headers
 };
 
 // "A1:B3,D5" for a status line.

@@ -61,6 +61,10 @@ std::vector<CellArea> Selection(dorvane::excel::Sheet& sheet);
 void SetSelection(dorvane::excel::Sheet& sheet, const std::vector<CellArea>& areas);
 // Column width in points.
 double ColumnWidth(dorvane::excel::Sheet& sheet, int column);
+// Sets a column to `pixels` wide (96 per inch) as the user dragged it; the
+// stored width reads back as the same pixels. Marks the workbook changed
+// unless the column already had that width.
+void SetColumnWidth(dorvane::excel::Sheet& sheet, int column, int pixels);
 // The merged areas of more than one cell.
 std::vector<CellArea> MergedAreas(dorvane::excel::Sheet& sheet);
 

@@ -137,6 +137,8 @@ public:
     x::Ref<x::Range> UsedRange() override;
     x::Ref<x::Range> Columns(const std::string& address) override;
     double ColumnWidth(int column) const override;
+    // Sets a column to `pixels` wide at 96 pixels per inch (1-based column).
+    void SetColumnPixels(int column, int pixels);
     void Activate() override;
 
     // Cell work for ranges (SheetCells.cpp).

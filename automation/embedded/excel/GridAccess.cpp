@@ -60,6 +60,10 @@ void SetSelection(dorvane::excel::Sheet& sheet, const std::vector<CellArea>& are
 
 double ColumnWidth(dorvane::excel::Sheet& sheet, int column) { return sheet.ColumnWidth(column); }
 
+void SetColumnWidth(dorvane::excel::Sheet& sheet, int column, int pixels) {
+    Embedded(sheet, "SetColumnWidth").SetColumnPixels(column, pixels);
+}
+
 std::vector<CellArea> MergedAreas(dorvane::excel::Sheet& sheet) {
     std::vector<CellArea> merged = Embedded(sheet, "MergedAreas").Grid("MergedAreas").MergedAreas();
     std::erase_if(merged, [](const CellArea& area) { return area.CellCount() < 2; });

@@ -17,6 +17,13 @@ double StoredWidthToPoints(double width) {
     return pixels * 0.75;
 }
 
+// The stored width that StoredWidthToPoints turns back into `pixels`: the
+// pixels in digit widths, in 1/256 steps.
+double StoredWidthForPixels(int pixels) {
+    constexpr double kDigitPixels = 7;
+    return std::trunc(pixels * 256 / kDigitPixels) / 256;
+}
+
 }  // namespace
 
 SheetImpl::SheetImpl(std::weak_ptr<WorkbookImpl> workbook, int index) : workbook_(std::move(workbook)), index_(index) {
@@ -96,6 +103,17 @@ double SheetImpl::ColumnWidth(int column) const {
         throw AutomationError("Sheet.ColumnWidth", "there is no column " + std::to_string(column));
     if (grid.ColumnHidden(column)) return 0;
     return StoredWidthToPoints(grid.StoredColumnWidth(column));
+}
+
+void SheetImpl::SetColumnPixels(int column, int pixels) {
+    WorksheetXml& grid = Grid("Sheet.SetColumnWidth");
+    if (column < 1 || column > kMaxColumns)
+        throw AutomationError("Sheet.SetColumnWidth", "there is no column " + std::to_string(column));
+    if (pixels < 1) throw AutomationError("Sheet.SetColumnWidth", "a column is at least one pixel wide");
+    // A width that already shows as these pixels stays as stored.
+    if (StoredWidthToPoints(grid.StoredColumnWidth(column)) == pixels * 0.75) return;
+    grid.SetStoredColumnWidth(column, StoredWidthForPixels(pixels));
+    Book("Sheet.SetColumnWidth")->Changed();
 }
 
 void SheetImpl::Activate() {
