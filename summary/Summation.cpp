@@ -46,7 +46,7 @@ private:
     void AddSources();
     bool AddSource(const std::string& name);
     void OpenSource(const std::string& fileName);
-    void AddCells(excel::Sheet& source);
+    SourceContribution AddCells(excel::Sheet& source);
     double Number(const Ref<excel::Range>& cell, const char* which);
 
     void TooFewWorksheets(const std::string& fileName);
@@ -186,8 +186,9 @@ bool SummationRun::AddSource(const std::string& name) {
         Unreadable(name, e.what());
         return false;
     }
+    SourceContribution added;
     try {
-        AddCells(*sheet);
+        added = AddCells(*sheet);
     } catch (const std::exception& e) {
         DataError(fileName, e.what());
         return false;
@@ -199,6 +200,8 @@ bool SummationRun::AddSource(const std::string& name) {
         Unreadable(name, e.what());
         return false;
     }
+    added.file = name;
+    result_.contributions.push_back(std::move(added));
     return true;
 }
 
@@ -212,18 +215,25 @@ void SummationRun::OpenSource(const std::string& fileName) {
 }
 
 // Each cell: the result's value plus the source's value, written back as a
-// plain number; the result sheet itself holds the running sums.
-void SummationRun::AddCells(excel::Sheet& source) {
+// plain number; the result sheet itself holds the running sums. Returns
+// what the source added, from the very values added.
+SourceContribution SummationRun::AddCells(excel::Sheet& source) {
+    SourceContribution added;
+    added.sheet = source.Name();
     for (const auto& [row, column] : cells_) {
         result_.row = row;
         result_.column = column;
         auto target = resultSheet_->Cells(row, column);
         const double a = Number(target, "result");
-        const double b = Number(source.Cells(row, column), "source");
+        auto cell = source.Cells(row, column);
+        const double b = Number(cell, "source");
         const double sum = b + a;
         if (!std::isfinite(sum)) throw DataFailure("the sum exceeds the range of numbers");
         target->SetValue(excel::CellValue::Number(sum));
+        added.subtotal += b;
+        if (!cell->Value().IsEmpty()) ++added.nonEmptyCells;
     }
+    return added;
 }
 
 double SummationRun::Number(const Ref<excel::Range>& cell, const char* which) {

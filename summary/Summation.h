@@ -6,6 +6,7 @@
 // numbers, into the selected region.
 
 #include <string>
+#include <vector>
 
 #include "platform/UserPort.h"
 
@@ -21,6 +22,15 @@ enum class SumOutcome {
     SourceUnreadable,    // a source failed outside its cells (cannot be opened...)
 };
 
+// What one source contributed, as the run added it: the figures an audit
+// traces a total back to.
+struct SourceContribution {
+    std::string file;       // the name in the folder "自动汇总"
+    std::string sheet;      // the name of the source's sheet that was added
+    double subtotal = 0;    // the sum of the source's values over the region
+    int nonEmptyCells = 0;  // cells of the region holding something in the source
+};
+
 // How a run ended. Everything the user must know has already been shown
 // through the UserPort; this is for callers that report in their own way.
 struct SumResult {
@@ -30,6 +40,7 @@ struct SumResult {
     int row = 0, column = 0;  // the last cell visited
     std::string file;         // the source being added when the run stopped
     std::string failure;      // what failed, for logs; empty when Done
+    std::vector<SourceContribution> contributions;  // the sources added completely, in order
 };
 
 // Runs the summation on the running Excel instance. Failures are reported

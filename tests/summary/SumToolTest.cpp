@@ -4,9 +4,12 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <sstream>
 
 #include "platform/Paths.h"
+#include "platform/Sha256.h"
 #include "tests/summary/SumWorkspace.h"
 
 namespace dorvane::testing {
@@ -95,10 +98,13 @@ TEST_F(SumTool, DataErrorNamesRowAndColumnAndSavesNothing) {
     const std::string before = platform::ReadFile(ws.ResultFile());
     auto output = ws.Dir() / "out.xlsx";
 
+    auto audit = scratch / "audit.csv";
     auto run = RunTool(scratch, {ws.ResultFile().string(), "--sheet", "数据", "--range", "A1:B3",
-                                 "-o", output.string()});
+                                 "-o", output.string(), "--audit", audit.string()});
 
     EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(std::filesystem::exists(audit)) << "a stopped run writes no audit";
+    EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_NE(run.err.find("第3行第2列"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("c.xlsx: row 3, column 2"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find('\r'), std::string::npos);
@@ -131,6 +137,69 @@ TEST_F(SumTool, HeaderSelectedByMistakeStopsAndSurvives) {
     EXPECT_EQ(SavedValue(ws.ResultFile(), "A2"), CellValue::Number(7));
 }
 
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        std::istringstream line(text.substr(start, end - start));
+        std::vector<std::string> fields;
+        for (std::string field; std::getline(line, field, ',');) fields.push_back(field);
+        if (text.substr(start, end - start).ends_with(',')) fields.push_back("");
+        rows.push_back(fields);
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return rows;
+}
+
+// The audit accounts for every source with the values the summation added:
+// its subtotals add up to the sums written, and each file is identified by
+// its size, time and hash.
+TEST_F(SumTool, AuditTracesTheTotalToItsSources) {
+    ws.Source("c.xlsx", {{"x"}, {"y", {{"A1", CellValue::Number(4)}, {"B2", CellValue::Number(1000)}}}});
+    const auto fixedTime = std::chrono::sys_days{std::chrono::year{2026} / 3 / 1} + std::chrono::hours{8} +
+                           std::chrono::minutes{30};
+    std::filesystem::last_write_time(ws.Folder() / "a.xlsx", std::chrono::file_clock::from_sys(std::chrono::sys_seconds{fixedTime}));
+    ::setenv("TZ", "UTC0", 1);
+    auto output = ws.Dir() / "out.xlsx";
+    auto audit = scratch / "核对.csv";
+
+    auto run = RunTool(scratch, {ws.ResultFile().string(), "--sheet", "数据", "--range", "A1:B1,A3",
+                                 "-o", output.string(), "--audit", audit.string()});
+    ::unsetenv("TZ");
+
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "已汇总 3 个工作簿，结果写入 " + output.string() + "，核对清单写入 " + audit.string() + "\n");
+    const std::string text = platform::ReadFile(audit);
+    ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF文件,大小（字节）,修改时间,SHA-256,工作表,小计,非空单元格数\r\n")) << text;
+    auto rows = CsvRows(text);
+    ASSERT_EQ(rows.size(), 5u) << text;
+    struct Expected { std::string file; double subtotal; int cells; };
+    const std::vector<Expected> expected = {{"a.xlsx", 1 + 2 + 5, 3}, {"b.xls", 10 + 20 + 50, 3}, {"c.xlsx", 4, 1}};
+    double total = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto& row = rows[i + 1];
+        ASSERT_EQ(row.size(), 7u) << text;
+        const auto file = ws.Folder() / expected[i].file;
+        EXPECT_EQ(row[0], expected[i].file);
+        EXPECT_EQ(row[1], std::to_string(std::filesystem::file_size(file)));
+        EXPECT_EQ(row[3], platform::Sha256Hex(platform::ReadFile(file)));
+        EXPECT_EQ(row[4], "y");
+        EXPECT_EQ(std::stod(row[5]), expected[i].subtotal) << expected[i].file;
+        EXPECT_EQ(row[6], std::to_string(expected[i].cells)) << expected[i].file;
+        total += std::stod(row[5]);
+    }
+    EXPECT_EQ(rows[1][2], "2026-03-01T08:30:00+00:00");
+    EXPECT_EQ(rows[4][0], "合计（3 个工作簿）");
+    EXPECT_EQ(std::stod(rows[4][5]), total);
+    EXPECT_EQ(rows[4][6], "7");
+    const double written = SavedValue(output, "A1").AsNumber() + SavedValue(output, "B1").AsNumber() +
+                           SavedValue(output, "A3").AsNumber();
+    EXPECT_EQ(total, written);
+    EXPECT_EQ(written, 15 + 22 + 55);
+}
+
 TEST_F(SumTool, BadArgumentsEndWithStatusTwo) {
     const std::string result = ws.ResultFile().string();
     const std::vector<std::vector<std::string>> bad = {
@@ -141,6 +210,7 @@ TEST_F(SumTool, BadArgumentsEndWithStatusTwo) {
         {result, "--sheet", "无此表", "--range", "A1"},
         {result, "--sheet", "3", "--range", "A1"},
         {result, "--sheet", "数据", "--range", "A1:"},
+        {result, "--sheet", "数据", "--range", "A1", "--audit"},
         {(ws.Dir() / "missing.xlsx").string(), "--sheet", "1", "--range", "A1"},
     };
     for (const auto& args : bad) {
@@ -151,6 +221,7 @@ TEST_F(SumTool, BadArgumentsEndWithStatusTwo) {
     auto help = RunTool(scratch, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("usage: dorvane-sum"), std::string::npos);
+    EXPECT_NE(help.out.find("no audit is written"), std::string::npos);
 }
 
 }  // namespace

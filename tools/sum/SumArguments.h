@@ -13,6 +13,7 @@ struct SumArguments {
     std::string sheet;   // a sheet name, or a 1-based position
     std::string range;   // "A1:D10" or "A1:D10,F1:F10"
     std::string output;  // empty: save over the result workbook
+    std::string audit;   // empty: no audit; else the CSV listing each source
     bool help = false;
 };
 

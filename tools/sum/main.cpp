@@ -15,6 +15,7 @@
 #include "platform/UserPort.h"
 #include "summary/Summation.h"
 #include "tools/sum/SumArguments.h"
+#include "tools/sum/SumAudit.h"
 
 namespace {
 
@@ -129,10 +130,20 @@ int Run(const tools::SumArguments& args) {
     StderrPort port;
     summary::SumResult result = summary::SumWorkbooks(port);
     if (int status = Report(result, args)) return status;
+    // The sources' folder, as the summation found it beside the result.
+    const std::filesystem::path folder = std::filesystem::path(Absolute(args.result)).parent_path() / "自动汇总";
     if (int status = Save(*app, args)) return status;
-    std::cerr << "dorvane-sum: added " << result.sourcesAdded << " workbook(s) into "
-              << args.range << "; saved " << (args.output.empty() ? args.result : args.output)
-              << "\n";
+    const std::string written = Absolute(args.output.empty() ? args.result : args.output);
+    std::string line = "已汇总 " + std::to_string(result.sourcesAdded) + " 个工作簿，结果写入 " + written;
+    if (!args.audit.empty()) {
+        try {
+            tools::WriteSumAudit(args.audit, result, folder);
+        } catch (const std::exception& e) {
+            return Fail(kStopped, std::string(e.what()) + "（结果已写入 " + written + "）");
+        }
+        line += "，核对清单写入 " + Absolute(args.audit);
+    }
+    std::cout << line << "\n";
     return kSuccess;
 }
 
