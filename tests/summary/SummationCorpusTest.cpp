@@ -40,6 +40,16 @@ TEST(SummationCorpus, XlsAndXlsxSourcesAddUp) {
     EXPECT_EQ(ws.Number("乙", "B1"), 88);
     EXPECT_EQ(ws.Number("乙", "D1"), 0);
     EXPECT_TRUE(ws.port.messages.empty());
+    // What each source contributed adds up to the sums written.
+    ASSERT_EQ(result.contributions.size(), 2u);
+    double total = 0;
+    for (const auto& source : result.contributions) {
+        EXPECT_EQ(source.subtotal, 22 + 44) << source.file;
+        EXPECT_EQ(source.nonEmptyCells, 2) << source.file;
+        EXPECT_EQ(source.sheet, "Sheet2") << source.file;
+        total += source.subtotal;
+    }
+    EXPECT_EQ(total, 44 + 88 + 0);
 }
 
 // Row 3 of the first sheet holds formulas (sums and an average over the
