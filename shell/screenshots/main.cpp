@@ -4,7 +4,8 @@
 // directly, without Word or Excel; the main window is shown with its
 // options initialised, narrow and wide. A corpus document's window of the
 // embedded Word is shown before and after a table run; without the corpus
-// those two pictures are left out with a note.
+// those two pictures are left out with a note. The embedded Excel's
+// workbook window is shown with a summed region selected.
 //
 // Usage: dorvane-screenshots [folder [corpus folder]]
 
@@ -25,6 +26,7 @@
 #include "shell/Translations.h"
 #include "shell/screenshots/DocumentPictures.h"
 #include "shell/screenshots/StandardDialogs.h"
+#include "shell/screenshots/WorkbookPicture.h"
 #include "summary/windows/Form6.h"
 #include "summary/windows/Form600.h"
 #include "summary/windows/Form610.h"
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
 
     namespace pictures = dorvane::shell::screenshots;
     ok &= pictures::RenderStandardDialogs(folder);
+    ok &= pictures::RenderSummedWorkbook(folder, QStringLiteral("WorkbookWindow"));
     const QString corpus = pictures::FindCorpus(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     if (corpus.isEmpty())
         std::printf("note: no corpus folder, the document window before and after a table run is left out\n");
