@@ -17,14 +17,6 @@
 
 namespace {
 
-class QuietPort : public dorvane::UserPort {
-public:
-    void ShowMessage(const std::string&, const std::string&) override {}
-    void HideMainWindow() override {}
-    void ShowMainWindow() override {}
-    bool SingleTableWindowShowing() const override { return false; }
-};
-
 template <typename Step>
 void Tolerated(Step&& step) {
     try {
@@ -46,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
         return 0;
     }
-    QuietPort port;
+    dorvane::SilentPort port;
     formatting::FormatSettings settings;
     settings.Combo14 = "宋体";
     settings.Combo15 = "1.5";

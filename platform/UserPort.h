@@ -22,4 +22,14 @@ public:
     virtual bool SingleTableWindowShowing() const = 0;
 };
 
+// A port that shows nothing: for runs without a user to answer, such as
+// benchmarks and fuzzing.
+class SilentPort : public UserPort {
+public:
+    void ShowMessage(const std::string&, const std::string&) override {}
+    void HideMainWindow() override {}
+    void ShowMainWindow() override {}
+    bool SingleTableWindowShowing() const override { return false; }
+};
+
 }  // namespace dorvane

@@ -28,14 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietPort : public dorvane::UserPort {
-public:
-    void ShowMessage(const std::string&, const std::string&) override {}
-    void HideMainWindow() override {}
-    void ShowMainWindow() override {}
-    bool SingleTableWindowShowing() const override { return false; }
-};
-
 std::string Run(const std::string& text) { return "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r>"; }
 std::string Paragraph(const std::string& text) { return "<w:p>" + Run(text) + "</w:p>"; }
 std::string Cell(const std::string& text) {
@@ -156,7 +148,7 @@ int main(int argc, char** argv) {
     const int n = argc > 1 ? std::atoi(argv[1]) : 20000;
     fs::path dir = fs::temp_directory_path() / ("bench-cleanups-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    QuietPort port;
+    dorvane::SilentPort port;
     const std::vector<Operation> operations = {
         {"section-breaks", SectionBreaks, [](auto& app) { dorvane::utilities::RemoveSectionBreaks(app); }},
         {"unlink-fields", Fields, [&](auto& app) { dorvane::utilities::UnlinkFields(app, port); }},

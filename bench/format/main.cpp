@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <filesystem>
 
+#include "platform/UserPort.h"
 #include "automation/Instances.h"
 #include "automation/embedded/package/XmlTreeMemory.h"
 #include "automation/word/Word.h"
@@ -22,14 +23,6 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
-
-class QuietPort : public dorvane::UserPort {
-public:
-    void ShowMessage(const std::string&, const std::string&) override {}
-    void HideMainWindow() override {}
-    void ShowMainWindow() override {}
-    bool SingleTableWindowShowing() const override { return false; }
-};
 
 dorvane::formatting::FormatSettings EveryOption() {
     dorvane::formatting::FormatSettings s;
@@ -67,7 +60,7 @@ int main(int argc, char** argv) {
     auto app = dorvane::CreateWordApplication();
     auto document = app->Documents()->Open(input.string());
     auto t2 = Clock::now();
-    QuietPort port;
+    dorvane::SilentPort port;
     dorvane::formatting::FormatRunState state;
     auto report = dorvane::formatting::FormatTables(*app, EveryOption(), state, port);
     auto t3 = Clock::now();

@@ -14,12 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 // "part /w:document[1]/w:body[1]: kind: detail" without "[1]".
 std::string WithoutIndices(const std::string& violation) {
     static const std::regex index(R"(\[[0-9]+\])");
@@ -74,10 +68,10 @@ std::map<fs::path, Violations> CheckSchema(const fs::path& checker, const std::v
     std::string command;
     for (std::size_t k = 0; k < shares.size(); ++k) {
         if (shares[k].empty()) continue;
-        command += "python3 " + Quote(checker.string());
-        for (const fs::path& file : shares[k]) command += " " + Quote(file.string());
-        command += " >" + Quote((dir / ("out" + std::to_string(k))).string());
-        command += " 2>" + Quote((dir / ("err" + std::to_string(k))).string()) + " & ";
+        command += "python3 " + ShellQuote(checker.string());
+        for (const fs::path& file : shares[k]) command += " " + ShellQuote(file.string());
+        command += " >" + ShellQuote((dir / ("out" + std::to_string(k))).string());
+        command += " 2>" + ShellQuote((dir / ("err" + std::to_string(k))).string()) + " & ";
     }
     command += "wait";
     std::system(command.c_str());  // exits 1 when it finds violations

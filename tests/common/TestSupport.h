@@ -16,6 +16,9 @@ std::optional<std::filesystem::path> CorpusDir();
 // A corpus file such as "docx/poi_60329.docx", or nothing when absent.
 std::optional<std::filesystem::path> CorpusFile(const std::string& relative);
 
+// `text` as one word of a POSIX shell command line, in single quotes.
+std::string ShellQuote(const std::string& text);
+
 // A fresh empty folder under the system's temporary folder, removed when
 // the object goes out of scope.
 class TempDir {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/Paths.h"
+#include "tests/common/TestSupport.h"
 #include "tests/formatting/RunFixture.h"
 
 #ifdef DORVANE_FORMAT_PROGRAM
@@ -16,20 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace dorvane::word;
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+using dorvane::testing::ShellQuote;
 
 class BatchTool : public RunFixture {
 protected:
     // Runs the program; returns its exit status, keeps its output.
     int Tool(const std::vector<std::string>& args) {
-        std::string command = Quote(DORVANE_FORMAT_PROGRAM);
-        for (const auto& a : args) command += " " + Quote(a);
-        command += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote((dir / "stderr").string());
+        std::string command = ShellQuote(DORVANE_FORMAT_PROGRAM);
+        for (const auto& a : args) command += " " + ShellQuote(a);
+        command += " >" + ShellQuote((dir / "stdout").string()) + " 2>" + ShellQuote((dir / "stderr").string());
         int status = std::system(command.c_str());
         out = platform::ReadFile(dir / "stdout");
         err = platform::ReadFile(dir / "stderr");

@@ -11,16 +11,11 @@
 #include <cstdlib>
 
 #include "platform/Paths.h"
+#include "tests/common/TestSupport.h"
 #include "tests/summary/SumWorkspace.h"
 
 namespace dorvane::testing {
 namespace {
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
 
 std::vector<std::filesystem::path> HostileWorkbooks() {
     std::vector<std::filesystem::path> files;
@@ -44,9 +39,9 @@ TEST(HostileSources, EverySummationEndsWithAStatusAndAMessage) {
         ws.Result({{"数据", {{"A1", excel::CellValue::Number(1)}}}});
         std::filesystem::copy_file(file, ws.Folder() / "来源.xls");
         const auto err = ws.Dir() / "tool.err";
-        std::string command = "ulimit -v 2000000; timeout 60 " + Quote(DORVANE_SUM_TOOL) + " " +
-                              Quote(ws.ResultFile().string()) + " --sheet 1 --range A1:B2 -o " +
-                              Quote((ws.Dir() / "out.xlsx").string()) + " >/dev/null 2>" + Quote(err.string());
+        std::string command = "ulimit -v 2000000; timeout 60 " + ShellQuote(DORVANE_SUM_TOOL) + " " +
+                              ShellQuote(ws.ResultFile().string()) + " --sheet 1 --range A1:B2 -o " +
+                              ShellQuote((ws.Dir() / "out.xlsx").string()) + " >/dev/null 2>" + ShellQuote(err.string());
         int raw = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(raw));
         const int status = WEXITSTATUS(raw);

@@ -10,6 +10,7 @@
 
 #include "platform/Paths.h"
 #include "platform/Sha256.h"
+#include "tests/common/TestSupport.h"
 #include "tests/summary/SumWorkspace.h"
 
 namespace dorvane::testing {
@@ -22,19 +23,13 @@ struct ToolRun {
     std::string out, err;
 };
 
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 ToolRun RunTool(const TempDir& dir, const std::vector<std::string>& args) {
 #ifndef DORVANE_SUM_TOOL
     return {};
 #else
-    std::string command = Quote(DORVANE_SUM_TOOL);
-    for (const auto& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote((dir / "tool.out").string()) + " 2>" + Quote((dir / "tool.err").string());
+    std::string command = ShellQuote(DORVANE_SUM_TOOL);
+    for (const auto& arg : args) command += " " + ShellQuote(arg);
+    command += " >" + ShellQuote((dir / "tool.out").string()) + " 2>" + ShellQuote((dir / "tool.err").string());
     int raw = std::system(command.c_str());
     ToolRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -18,19 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 class CleanupOptions : public ::testing::Test {
 protected:
     // Runs the program; returns its exit status and keeps its output.
     int Tool(const std::vector<std::string>& args) {
-        std::string command = Quote(DORVANE_FORMAT_PROGRAM);
-        for (const auto& a : args) command += " " + Quote(a);
-        command += " >" + Quote((dir / "stdout").string()) + " 2>" + Quote((dir / "stderr").string());
+        std::string command = ShellQuote(DORVANE_FORMAT_PROGRAM);
+        for (const auto& a : args) command += " " + ShellQuote(a);
+        command += " >" + ShellQuote((dir / "stdout").string()) + " 2>" + ShellQuote((dir / "stderr").string());
         int status = std::system(command.c_str());
         out = platform::ReadFile(dir / "stdout");
         err = platform::ReadFile(dir / "stderr");
