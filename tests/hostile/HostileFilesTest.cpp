@@ -15,14 +15,15 @@
 #include <cstdio>
 #include <fstream>
 
-#include <zip.h>
 
 #include "automation/embedded/package/EntryName.h"
 #include "platform/Paths.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/ZipEntries.h"
 #include "tests/common/XlsxFixture.h"
 
 namespace fs = std::filesystem;
+using dorvane::testing::EntryNamesOf;
 
 namespace {
 
@@ -76,17 +77,9 @@ void ExpectCleanEnd(const Outcome& o, const std::string& what) {
     std::printf("  %-60s status %d, %.2f s, peak %.0f MiB\n", what.c_str(), o.status, o.seconds, o.peakKiB / 1024.0);
     EXPECT_EQ(o.signal, 0) << what << " ended by signal " << o.signal << "\n" << o.err;
     EXPECT_TRUE(o.status == 0 || o.status == 1 || o.status == 2) << what << " status " << o.status;
-    if (o.status != 0) EXPECT_FALSE(o.err.empty()) << what << " failed without a message";
-}
-
-std::vector<std::string> EntryNamesOf(const fs::path& file) {
-    int error = 0;
-    zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY, &error);
-    std::vector<std::string> names;
-    if (!zip) return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) names.push_back(zip_get_name(zip, i, 0));
-    zip_close(zip);
-    return names;
+    if (o.status != 0) {
+        EXPECT_FALSE(o.err.empty()) << what << " failed without a message";
+    }
 }
 
 void ExpectOnlyPackageNames(const fs::path& file) {

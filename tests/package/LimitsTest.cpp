@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <zip.h>
 
 #include "automation/AutomationError.h"
 #include "automation/embedded/package/EntryName.h"
@@ -12,8 +11,10 @@
 #include "automation/embedded/package/ZipWriter.h"
 #include "platform/AtomicFile.h"
 #include "tests/common/TestSupport.h"
+#include "tests/common/ZipEntries.h"
 
 namespace fs = std::filesystem;
+using dorvane::testing::EntryNamesOf;
 using dorvane::AutomationError;
 using namespace dorvane::embedded;
 
@@ -30,16 +31,6 @@ void WriteDeflatedZip(const fs::path& file, const std::vector<std::pair<std::str
     }
     zip.Finish();
     out.Commit();
-}
-
-std::vector<std::string> EntryNamesOf(const fs::path& file) {
-    int error = 0;
-    zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY, &error);
-    std::vector<std::string> names;
-    if (!zip) return names;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) names.push_back(zip_get_name(zip, i, 0));
-    zip_close(zip);
-    return names;
 }
 
 std::string Nested(const std::string& name, std::size_t depth) {

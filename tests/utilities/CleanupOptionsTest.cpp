@@ -106,6 +106,31 @@ TEST_F(CleanupOptions, BodyNumberFieldsWithoutANumberAreAUsageMistake) {
                     (dir / "out.docx").string()}), 0) << err;
 }
 
+// A damaged worksheet in front stops the conversion; the summary line says
+// so instead of reporting a clean pass, and nothing of the document is lost.
+TEST_F(CleanupOptions, ADamagedWorksheetInFrontIsNamedInTheSummary) {
+    DocxParts parts;
+    parts.body = Para("前言");
+    const std::vector<std::pair<std::string, std::string>> sheets = {
+        {"PK\x03\x04 not a workbook", "bad"}, {XlsxBytes({{"表2"}}), "good"}};
+    for (const auto& [bytes, name] : sheets) {
+        parts.relationships.push_back({"rIdImg" + name, "image", "media/" + name + ".png"});
+        parts.relationships.push_back({"rIdOle" + name, "package", "embeddings/" + name + ".xlsx"});
+        parts.parts.push_back({"word/media/" + name + ".png", PngBytes()});
+        parts.parts.push_back({"word/embeddings/" + name + ".xlsx", bytes});
+        parts.body += EmbeddedObject("Excel.Sheet.12", "rIdOle" + name, "rIdImg" + name);
+    }
+    WriteDocx(dir / "in.docx", parts);
+    ASSERT_EQ(Tool({"--convert-embedded-sheets", (dir / "in.docx").string(), "-o", (dir / "out.docx").string()}),
+              0) << err;
+    EXPECT_NE(out.find("embedded worksheets converted 0; the embedded worksheet now first in the document "
+                       "could not be read"),
+              std::string::npos) << out;
+    WordSession saved(dir / "out.docx");
+    EXPECT_EQ(saved.document->InlineShapes()->Count(), 2);
+    EXPECT_EQ(saved.TableCount(), 0);
+}
+
 }  // namespace
 }  // namespace dorvane::testing
 

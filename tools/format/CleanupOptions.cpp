@@ -38,7 +38,13 @@ std::string FormatBody(OperationContext& ctx) {
 std::string ConvertEmbeddedSheets(OperationContext& ctx) {
     int count = utilities::ConvertAllEmbeddedSheets(ctx.app);
     ctx.record.worksheetsConverted = count;
-    return "embedded worksheets converted " + std::to_string(count);
+    std::string line = "embedded worksheets converted " + std::to_string(count);
+    // The turns stop at an embedded worksheet that cannot be opened or
+    // copied (a damaged one): it and what follows it stay as they were,
+    // which the line says rather than passing over it.
+    if (utilities::FirstInlineShapeKind(ctx.app) == utilities::FirstInlineShape::EmbeddedWorksheet)
+        line += "; the embedded worksheet now first in the document could not be read and was left as it was";
+    return line;
 }
 
 std::string RemoveEmptyRows(OperationContext& ctx) {
