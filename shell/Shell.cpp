@@ -18,9 +18,9 @@
 #include "shell/Form620.h"
 #include "shell/word/WordWindows.h"
 #include "shell/excel/ExcelWindows.h"
-#include "summary/windows/Form6.h"
-#include "summary/windows/Form600.h"
-#include "summary/windows/Form610.h"
+#include "shell/summary/Form6.h"
+#include "shell/summary/Form600.h"
+#include "shell/summary/Form610.h"
 
 namespace dorvane::shell {
 namespace {

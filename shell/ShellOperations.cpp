@@ -25,7 +25,7 @@
 #include "shell/excel/ExcelWindows.h"
 #include "shell/excel/WorkbookWindow.h"
 #include "summary/Summation.h"
-#include "summary/windows/Form6.h"
+#include "shell/summary/Form6.h"
 #include "utilities/ConvertEmbeddedSheets.h"
 #include "utilities/FormatBodyText.h"
 #include "utilities/RemoveEmptyRows.h"

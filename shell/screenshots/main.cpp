@@ -27,9 +27,9 @@
 #include "shell/screenshots/DocumentPictures.h"
 #include "shell/screenshots/StandardDialogs.h"
 #include "shell/screenshots/WorkbookPicture.h"
-#include "summary/windows/Form6.h"
-#include "summary/windows/Form600.h"
-#include "summary/windows/Form610.h"
+#include "shell/summary/Form6.h"
+#include "shell/summary/Form600.h"
+#include "shell/summary/Form610.h"
 
 namespace {
 

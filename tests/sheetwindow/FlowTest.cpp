@@ -12,7 +12,7 @@
 #include "automation/excel/Excel.h"
 #include "shell/Form620.h"
 #include "shell/Shell.h"
-#include "summary/windows/Form6.h"
+#include "shell/summary/Form6.h"
 #include "tests/common/XlsxFixture.h"
 #include "tests/sheetwindow/SheetWindowTestSupport.h"
 

@@ -13,9 +13,9 @@
 #include "shell/Form4Controls.h"
 #include "shell/Form5.h"
 #include "shell/Form620.h"
-#include "summary/windows/Form6.h"
-#include "summary/windows/Form600.h"
-#include "summary/windows/Form610.h"
+#include "shell/summary/Form6.h"
+#include "shell/summary/Form600.h"
+#include "shell/summary/Form610.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace dorvane::shell::testing {

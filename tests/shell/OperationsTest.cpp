@@ -18,7 +18,7 @@
 #include "shell/Form4Controls.h"
 #include "shell/Form5.h"
 #include "shell/Form620.h"
-#include "summary/windows/Form6.h"
+#include "shell/summary/Form6.h"
 #include "tests/common/TestSupport.h"
 #include "tests/shell/ShellTestSupport.h"
 

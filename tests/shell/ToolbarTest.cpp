@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QTest>
 
-#include "summary/windows/Form6.h"
+#include "shell/summary/Form6.h"
 #include "tests/shell/ShellTestSupport.h"
 
 namespace dorvane::shell::testing {

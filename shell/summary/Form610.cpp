@@ -1,4 +1,4 @@
-#include "summary/windows/Form610.h"
+#include "shell/summary/Form610.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "summary/windows/Form6.h"
+#include "shell/summary/Form6.h"
 #include "shell/ScreenPlace.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "summary/windows/Form600.h"
+#include "shell/summary/Form600.h"
 
 #include <QLabel>
 #include <QPushButton>
