@@ -173,6 +173,12 @@ QTextTableCellFormat CellFormatOf(const ew::CellView& cell, const ew::TableView&
     return format;
 }
 
+// The text layout lays a nested table out twice for each table around
+// it, so the time grows as two to the power of the nesting: twenty levels
+// take minutes. Real documents nest a few levels; deeper tables are drawn
+// as their paragraphs.
+constexpr int kMaxDrawnTableNesting = 8;
+
 class Builder {
 public:
     explicit Builder(PreviewSelection& map) : map_(map) {}
@@ -211,6 +217,7 @@ private:
     }
 
     void Table(QTextCursor& cursor, const ew::TableView& view) {
+        if (nesting_ >= kMaxDrawnTableNesting) return CellsOneAfterAnother(cursor, view);
         int rows = std::max(view.rows, 1);
         int columns = std::max(view.columns, 1);
         QTextTableFormat format;
@@ -235,7 +242,9 @@ private:
             place.setFormat(CellFormatOf(cell, view));
             map_.AddCell(table, cell.row, cell.column, {cell.start, cell.end});
             QTextCursor inside = place.firstCursorPosition();
+            ++nesting_;
             Blocks(inside, cell.blocks);
+            --nesting_;
         }
         for (const ew::CoveredPlaceView& place : view.covered)
             map_.AddCoveredPlace(table, place.row, place.column, place.columnSpan, {place.start, place.end});
@@ -243,7 +252,18 @@ private:
         cursor.movePosition(QTextCursor::NextBlock);
     }
 
+    // A table nested too deep for the layout: its cells' paragraphs one
+    // after another, so that their text still shows, ending in an empty
+    // block of its own as a drawn table does.
+    void CellsOneAfterAnother(QTextCursor& cursor, const ew::TableView& view) {
+        for (const ew::CellView& cell : view.cells) {
+            Blocks(cursor, cell.blocks);
+            cursor.insertBlock();
+        }
+    }
+
     PreviewSelection& map_;
+    int nesting_ = 0;
 };
 
 }  // namespace
