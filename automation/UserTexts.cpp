@@ -84,7 +84,31 @@ std::string ReadOnlyFile(std::string_view path) {
 }
 
 std::string OldFormatNotSaved(std::string_view path) {
-    return QuotedFileName(path) + "是旧版（97-2003）工作簿，不能按原格式保存。请用“另存为”保存为 .xlsx 工作簿。";
+    return QuotedFileName(path) + "是 Excel 95 或更早版本的工作簿，不能按原格式保存，文件保持原样。请用“另存为”保存为 .xlsx 或 .xls 工作簿。";
+}
+
+std::string XlsSheetNotWritten(std::string_view path, std::string_view sheet) {
+    return QuotedFileName(path) + "没有保存：工作表“" + std::string(sheet) +
+           "”是图表工作表，不能写成 .xls 文件。请另存为 .xlsx 工作簿。";
+}
+
+std::string XlsSheetTooLarge(std::string_view path, std::string_view sheet) {
+    return QuotedFileName(path) + "没有保存：工作表“" + std::string(sheet) +
+           "”超出 65536 行或 256 列，.xls 文件放不下。请另存为 .xlsx 工作簿。";
+}
+
+std::string XlsFormulaNotWritten(std::string_view path, std::string_view sheet, std::string_view cell) {
+    return QuotedFileName(path) + "没有保存：工作表“" + std::string(sheet) + "”的单元格 " + std::string(cell) +
+           " 有新输入的公式，不能写入 .xls 文件。请另存为 .xlsx 工作簿。";
+}
+
+std::string XlsCellNotWritten(std::string_view path, std::string_view sheet, std::string_view cell) {
+    return QuotedFileName(path) + "没有保存：工作表“" + std::string(sheet) + "”的单元格 " + std::string(cell) +
+           " 的新内容不能写入这个 .xls 文件，文件保持原样。请另存为 .xlsx 工作簿。";
+}
+
+std::string XlsSheetsChanged(std::string_view path) {
+    return QuotedFileName(path) + "没有保存：工作表的个数或次序变了，不能写回这个 .xls 文件，文件保持原样。请另存为 .xlsx 工作簿。";
 }
 
 std::string NeverSaved(std::string_view workbookName) {

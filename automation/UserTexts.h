@@ -36,6 +36,12 @@ std::string NoFileName();
 std::string IsAFolder(std::string_view path);
 std::string ReadOnlyFile(std::string_view path);
 std::string OldFormatNotSaved(std::string_view path);
+// What an .xls file cannot take.
+std::string XlsSheetNotWritten(std::string_view path, std::string_view sheet);
+std::string XlsSheetTooLarge(std::string_view path, std::string_view sheet);
+std::string XlsFormulaNotWritten(std::string_view path, std::string_view sheet, std::string_view cell);
+std::string XlsCellNotWritten(std::string_view path, std::string_view sheet, std::string_view cell);
+std::string XlsSheetsChanged(std::string_view path);
 std::string NeverSaved(std::string_view workbookName);
 std::string FileHeldByAnotherWorkbook(std::string_view path);
 

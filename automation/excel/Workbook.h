@@ -26,13 +26,16 @@ public:
 
     virtual bool Saved() const = 0;
     // True when the workbook cannot be saved in place: opened from a
-    // read-only file, or read from .xls (which the embedded Excel reads but
-    // never rewrites). SaveAs under another name still works.
+    // read-only file, or read from an Excel 95 or older .xls file (which
+    // the embedded Excel reads but never rewrites). SaveAs under another
+    // name still works.
     virtual bool ReadOnly() const = 0;
     virtual void Activate() = 0;
-    // Saves in place, atomically. Refused for a workbook read from .xls.
+    // Saves in place, atomically; a workbook read from an Excel 97-2003
+    // .xls file is written back as .xls. Refused for older .xls files.
     virtual void Save() = 0;
-    // Saves as .xlsx content under that name, atomically.
+    // Saves under that name, atomically: as .xls content when the name
+    // ends in .xls, else as .xlsx content.
     virtual void SaveAs(const std::string& fileName) = 0;
     // Closes the workbook; saves first when saveChanges is true.
     virtual void Close(bool saveChanges) = 0;

@@ -278,8 +278,8 @@ TEST(ExcelCorpus, AWrittenCellReadsBackAndOtherPartsStayIdentical) {
     }
 }
 
-TEST(ExcelCorpus, XlsSavesOnlyAsXlsx) {
-    DORVANE_CORPUS_FILE_OR_SKIP(file, "xls/poi_sumifs.xls");
+TEST(ExcelCorpus, Excel95XlsSavesOnlyUnderAnotherName) {
+    DORVANE_CORPUS_FILE_OR_SKIP(file, "xls/poi_testEXCEL_95.xls");
     TempDir dir;
     auto app = CreateExcelApplication();
     Book book = Open(*app, file);
@@ -294,13 +294,12 @@ TEST(ExcelCorpus, XlsSavesOnlyAsXlsx) {
     EXPECT_THROW(book->Close(true), AutomationError);
     CellValue header = At(book, 1, 1, 1);
     book->Sheets()->Item(2)->Cells(20, 1)->SetValue(CellValue::Number(5));
-    auto converted = dir / "sumifs.xlsx";
+    auto converted = dir / "excel95.xlsx";
     book->SaveAs(converted.string());
     EXPECT_FALSE(book->ReadOnly());
     book->Close(false);
     book = Open(*app, converted);
-    EXPECT_EQ(book->Sheets()->Count(), 5);
+    EXPECT_EQ(book->Sheets()->Count(), 3);
     EXPECT_EQ(At(book, 1, 1, 1), header);
     EXPECT_EQ(At(book, 2, 20, 1), CellValue::Number(5));
-    EXPECT_EQ(At(book, 2, 2, 2), CellValue::Number(100));
 }

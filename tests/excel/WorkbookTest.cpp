@@ -91,7 +91,7 @@ TEST(ExcelWorkbooks, AddSaveAsCloseAndReopen) {
     EXPECT_EQ(book->Sheets()->Item(1)->Name(), "Sheet1");
     EXPECT_EQ(app->Selection()->Address(), "$A$1");
     app->SetDisplayAlerts(false);
-    // The name says .xls; the content is .xlsx, read back by its first bytes.
+    // The name says .xls: so does the content (a compound file).
     auto file = dir / "scheme.xls";
     book->SaveAs(file.string());
     EXPECT_EQ(book->Name(), "scheme.xls");
@@ -101,7 +101,7 @@ TEST(ExcelWorkbooks, AddSaveAsCloseAndReopen) {
     sheet->Cells(12, 2)->SetValue(CellValue::Text(""));
     EXPECT_FALSE(book->Saved());
     book->Close(true);
-    EXPECT_EQ(Slurp(file).substr(0, 2), "PK");
+    EXPECT_EQ(Slurp(file).substr(0, 4), "\xD0\xCF\x11\xE0");
 
     auto reopened = app->Workbooks()->Open(file.string());
     auto cells = reopened->Sheets()->Item(1);

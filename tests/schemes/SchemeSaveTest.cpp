@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "automation/Instances.h"
+#include "automation/excel/Excel.h"
 #include "formatting/LinePreviewTable.h"
 #include "platform/Paths.h"
 #include "schemes/SaveScheme.h"
@@ -148,8 +150,48 @@ TEST_F(SchemeSaveTest, MissingDriveFailsWithoutMessageOrFile) {
     EXPECT_FALSE(std::filesystem::exists(absent));
 }
 
-TEST_F(SchemeSaveTest, OldXlsSchemeIsNotOverwritten) {
+// The scheme is a real .xls file: a new one is written so, an existing
+// Excel 97-2003 one is written back with its other cells and sheets, and
+// one holding .xlsx content under its .xls name becomes .xls content.
+TEST_F(SchemeSaveTest, SchemeFileIsAnXlsWorkbookWhateverItHeldBefore) {
+    auto isXls = [](const std::string& bytes) { return bytes.substr(0, 4) == "\xD0\xCF\x11\xE0"; };
+    Save();
+    EXPECT_TRUE(isXls(platform::ReadFile(drive.SchemeFile())));
+    EXPECT_EQ(Saved()[std::pair(33, 2)], Number(1));
+
     DORVANE_CORPUS_FILE_OR_SKIP(xls, "xls/poi_44010-TwoCharts.xls");
+    std::filesystem::remove(drive.SchemeFile());
+    std::filesystem::copy_file(xls, drive.SchemeFile());
+    SheetCells before = Saved();
+    port.messages.clear();
+    Save();
+    EXPECT_TRUE(port.messages.empty());
+    SheetCells cells = Saved();
+    EXPECT_TRUE(isXls(platform::ReadFile(drive.SchemeFile())));
+    EXPECT_EQ(cells[std::pair(11, 2)], Number(0));
+    EXPECT_EQ(cells[std::pair(13, 2)], Text("调整到页面宽度"));
+    int kept = 0;  // the cells the scheme does not write stay
+    for (const auto& [at, value] : before)
+        if (at.second != 2) kept += cells[at] == value ? 1 : 100;
+    EXPECT_EQ(kept, 27);
+
+    std::filesystem::remove(drive.SchemeFile());
+    {
+        auto app = CreateExcelApplication();
+        auto book = app->Workbooks()->Add();
+        book->Sheets()->Item(1)->Cells(1, 1)->SetValue(Text("变量"));
+        book->SaveAs((drive.Folder() / "scheme.xlsx").string());
+        book->Close(false);
+    }
+    std::filesystem::rename(drive.Folder() / "scheme.xlsx", drive.SchemeFile());
+    Save();
+    EXPECT_TRUE(isXls(platform::ReadFile(drive.SchemeFile())));
+    EXPECT_EQ(Saved()[std::pair(1, 1)], Text("变量"));
+    EXPECT_EQ(Saved()[std::pair(14, 2)], Text("指定宽度"));
+}
+
+TEST_F(SchemeSaveTest, Excel95SchemeIsNotOverwritten) {
+    DORVANE_CORPUS_FILE_OR_SKIP(xls, "xls/poi_testEXCEL_95.xls");
     std::filesystem::copy_file(xls, drive.SchemeFile());
     std::string before = platform::ReadFile(drive.SchemeFile());
     Save();

@@ -110,7 +110,7 @@ std::shared_ptr<WorkbookImpl> ApplicationImpl::Add() {
     CheckRunning("Workbooks.Add");
     auto document = WorkbookDocument::Create({"Sheet1"});
     std::string name = "Book" + std::to_string(++newBooks_);
-    return Adopt(std::make_shared<WorkbookImpl>(weak_from_this(), std::move(document), fs::path(), name, false));
+    return Adopt(std::make_shared<WorkbookImpl>(weak_from_this(), std::move(document), fs::path(), name));
 }
 
 std::shared_ptr<WorkbookImpl> ApplicationImpl::Open(const std::string& fileName) {
@@ -126,9 +126,9 @@ std::shared_ptr<WorkbookImpl> ApplicationImpl::Open(const std::string& fileName)
     }
     if (!fs::is_regular_file(file, ec))
         throw AutomationError("Workbooks.Open", file.string() + ": the file could not be found", usertext::FileNotFound(file.string()));
-    bool fromXls = false;
-    auto document = OpenWorkbookFile(file, fromXls);
-    return Adopt(std::make_shared<WorkbookImpl>(weak_from_this(), std::move(document), file, "", fromXls));
+    std::optional<std::string> xlsBytes;
+    auto document = OpenWorkbookFile(file, xlsBytes);
+    return Adopt(std::make_shared<WorkbookImpl>(weak_from_this(), std::move(document), file, "", std::move(xlsBytes)));
 }
 
 void ApplicationImpl::Activate(const WorkbookImpl* workbook) {

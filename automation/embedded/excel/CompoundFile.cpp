@@ -1,5 +1,6 @@
 #include "automation/embedded/excel/CompoundFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -65,6 +66,27 @@ public:
             }
         }
         return std::nullopt;
+    }
+
+    CompoundDirectory All() {
+        CompoundDirectory out;
+        if (directory_[66] != 5) throw std::runtime_error("the compound file's first entry is no root");
+        std::size_t regular = 0, mini = 0;
+        for (std::size_t at = 0; at + kDirectoryEntry <= directory_.size(); at += kDirectoryEntry) {
+            out.entries.emplace_back(directory_.substr(at, kDirectoryEntry));
+            out.streams.emplace_back();
+            if (directory_[at + 66] != 2) continue;
+            std::uint32_t first = Read32(directory_, at + 116);
+            std::uint32_t size = Read32(directory_, at + 120);
+            std::size_t& total = size < miniCutoff_ ? mini : regular;
+            total += size;
+            if (total > file_.size()) throw std::runtime_error("the compound file's streams overlap");
+            std::string bytes = size < miniCutoff_ ? Mini(first, size) : Regular(first, size, "stream");
+            if (bytes.size() < size) throw std::runtime_error("a stream of the compound file is cut short");
+            bytes.resize(size);
+            out.streams.back() = std::move(bytes);
+        }
+        return out;
     }
 
 private:
@@ -157,7 +179,32 @@ private:
     std::string miniStream_;
 };
 
+std::u16string EntryName(const std::string& entry) {
+    std::size_t bytes = std::min<std::size_t>(Read16(entry, 64), 64);
+    std::u16string name;
+    for (std::size_t i = 0; i + 1 < bytes; i += 2) {
+        char16_t c = static_cast<char16_t>(Read16(entry, i));
+        if (c == 0) break;
+        name += c;
+    }
+    return name;
+}
+
 }  // namespace
+
+int CompoundDirectory::Find(std::u16string_view name) const {
+    auto lower = [](char16_t x) { return x >= u'A' && x <= u'Z' ? static_cast<char16_t>(x + 32) : x; };
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i][66] != 2) continue;
+        std::u16string own = EntryName(entries[i]);
+        if (own.size() == name.size() && std::equal(own.begin(), own.end(), name.begin(),
+                                                    [&](char16_t a, char16_t b) { return lower(a) == lower(b); }))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+CompoundDirectory ReadCompoundDirectory(std::string_view file) { return Container(file).All(); }
 
 std::optional<std::string> ReadCompoundStream(std::string_view file, std::initializer_list<std::u16string_view> names) {
     return Container(file).Stream(names);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,7 @@ private:
 class WorkbookImpl : public x::Workbook, public std::enable_shared_from_this<WorkbookImpl> {
 public:
     WorkbookImpl(std::weak_ptr<ApplicationImpl> app, std::unique_ptr<WorkbookDocument> document,
-                 std::filesystem::path file, std::string newName, bool fromXls);
+                 std::filesystem::path file, std::string newName, std::optional<std::string> xlsBytes = {});
 
     std::string Name() const override;
     std::string Path() const override;
@@ -111,6 +112,10 @@ public:
         Notify();
     }
     void MarkClosed();
+    // The bytes of this workbook as an .xls file: written back into the
+    // .xls it came from, or a new .xls file.
+    std::string XlsBytes(const std::filesystem::path& file, const char* member);
+    void WriteFile(const std::filesystem::path& file, const char* member);
     const std::filesystem::path& File() const { return file_; }
 
 private:
@@ -118,7 +123,9 @@ private:
     std::unique_ptr<WorkbookDocument> document_;
     std::filesystem::path file_;  // empty while never saved
     std::string newName_;
-    bool fromXls_ = false;
+    // The .xls file the workbook was read from or last saved as: saving
+    // writes the changed cells back into it.
+    std::optional<std::string> xlsBytes_;
     bool saved_ = true;
     bool closed_ = false;
     int activeSheet_ = 0;
@@ -197,7 +204,9 @@ private:
 };
 
 // Opens a workbook file of either format (told apart by its first bytes).
-std::unique_ptr<WorkbookDocument> OpenWorkbookFile(const std::filesystem::path& file, bool& fromXls);
+// The bytes of an .xls file are kept in `xlsBytes` (empty for .xlsx).
+std::unique_ptr<WorkbookDocument> OpenWorkbookFile(const std::filesystem::path& file,
+                                                   std::optional<std::string>& xlsBytes);
 // Rounds every number of the workbook to the precision it displays.
 void RoundToDisplayedPrecision(WorkbookDocument& document);
 

@@ -62,7 +62,7 @@ bool IsBareBiff(const std::string& bytes) {
 
 }  // namespace
 
-std::unique_ptr<WorkbookDocument> OpenWorkbookFile(const fs::path& file, bool& fromXls) {
+std::unique_ptr<WorkbookDocument> OpenWorkbookFile(const fs::path& file, std::optional<std::string>& xlsBytes) {
     std::string bytes;
     try {
         bytes = platform::ReadFile(file);
@@ -70,7 +70,7 @@ std::unique_ptr<WorkbookDocument> OpenWorkbookFile(const fs::path& file, bool& f
         throw AutomationError(kMember, e.what(), usertext::CannotRead(file.string()));
     }
     const std::string name = file.string();
-    fromXls = false;
+    xlsBytes.reset();
     if (bytes.size() >= 4 && (std::memcmp(bytes.data(), kZipMagic, 4) == 0 ||
                               std::memcmp(bytes.data(), kEmptyZipMagic, 4) == 0)) {
         auto document = WorkbookDocument::Open(file, kMember);
@@ -86,12 +86,14 @@ std::unique_ptr<WorkbookDocument> OpenWorkbookFile(const fs::path& file, bool& f
         if (HasFilePass(bytes))
             throw AutomationError(kMember, name + ": the workbook is password-protected (an encrypted "
                                                   "Excel 97-2003 file); remove the password and open it again", usertext::PasswordProtected(name));
-        fromXls = true;
-        return ImportXls(bytes, file, kMember);
+        auto document = ImportXls(bytes, file, kMember);
+        xlsBytes = std::move(bytes);
+        return document;
     }
     if (IsBareBiff(bytes)) {
-        fromXls = true;
-        return ImportXls(bytes, file, kMember);
+        auto document = ImportXls(bytes, file, kMember);
+        xlsBytes = std::move(bytes);
+        return document;
     }
     throw AutomationError(kMember, name + ": is not a workbook (neither an .xlsx nor an .xls file)", usertext::NotAWorkbook(name));
 }

@@ -1,6 +1,8 @@
 #include "automation/AutomationError.h"
 #include "automation/UserTexts.h"
 #include "automation/embedded/excel/ExcelObjects.h"
+#include "automation/embedded/excel/XlsNewWorkbook.h"
+#include "automation/embedded/excel/XlsWriteBack.h"
 #include "platform/Paths.h"
 
 #include <cerrno>
@@ -11,6 +13,12 @@ namespace dorvane::embedded::excel {
 namespace fs = std::filesystem;
 
 namespace {
+
+bool NamesXlsFile(const fs::path& file) {
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".xls";
+}
 
 class SheetsImpl : public x::Sheets {
 public:
@@ -44,9 +52,9 @@ private:
 }  // namespace
 
 WorkbookImpl::WorkbookImpl(std::weak_ptr<ApplicationImpl> app, std::unique_ptr<WorkbookDocument> document,
-                           fs::path file, std::string newName, bool fromXls)
+                           fs::path file, std::string newName, std::optional<std::string> xlsBytes)
     : app_(std::move(app)), document_(std::move(document)), file_(std::move(file)), newName_(std::move(newName)),
-      fromXls_(fromXls) {
+      xlsBytes_(std::move(xlsBytes)) {
     activeSheet_ = document_->ActiveTab();
 }
 
@@ -103,7 +111,7 @@ void WorkbookImpl::SetPrecisionAsDisplayed(bool on) {
 }
 
 bool WorkbookImpl::ReadOnly() const {
-    if (fromXls_) return true;
+    if (xlsBytes_ && !IsBiff8Workbook(*xlsBytes_)) return true;
     return !file_.empty() && ::access(file_.c_str(), W_OK) != 0 && errno != ENOENT;
 }
 
@@ -113,35 +121,68 @@ void WorkbookImpl::Activate() {
 }
 
 void WorkbookImpl::Save() {
-    WorkbookDocument& document = Document("Workbook.Save");
-    if (fromXls_)
+    Document("Workbook.Save");
+    if (xlsBytes_ && !IsBiff8Workbook(*xlsBytes_))
         throw AutomationError("Workbook.Save", file_.string() +
-                                                   ": a workbook read from an Excel 97-2003 (.xls) file cannot be "
-                                                   "saved in that format; save it as an .xlsx workbook with SaveAs", usertext::OldFormatNotSaved(file_.string()));
+                                                   ": a workbook read from an Excel 95 or older (.xls) file cannot "
+                                                   "be saved in that format; save it as .xlsx or .xls with SaveAs", usertext::OldFormatNotSaved(file_.string()));
     if (file_.empty())
         throw AutomationError("Workbook.Save", "the new workbook \"" + newName_ +
                                                    "\" has no file yet; save it with SaveAs first", usertext::NeverSaved(newName_));
     if (ReadOnly())
         throw AutomationError("Workbook.Save", file_.string() + ": the file is read-only; save the workbook "
                                                                 "under another name with SaveAs", usertext::ReadOnlyFile(file_.string()));
-    document.SaveAs(file_);
+    WriteFile(file_, "Workbook.Save");
     saved_ = true;
     Notify();
 }
 
 void WorkbookImpl::SaveAs(const std::string& fileName) {
-    WorkbookDocument& document = Document("Workbook.SaveAs");
+    Document("Workbook.SaveAs");
     if (fileName.empty()) throw AutomationError("Workbook.SaveAs", "no file name given", usertext::NoFileName());
     std::error_code ec;
     fs::path file = fs::absolute(platform::MapPath(fileName), ec).lexically_normal();
     if (auto app = app_.lock(); app && app->OtherHoldsFile(this, file))
         throw AutomationError("Workbook.SaveAs", file.string() + ": another open workbook has that file", usertext::FileHeldByAnotherWorkbook(file.string()));
     if (fs::is_directory(file, ec)) throw AutomationError("Workbook.SaveAs", file.string() + ": is a folder", usertext::IsAFolder(file.string()));
-    document.SaveAs(file);
+    WriteFile(file, "Workbook.SaveAs");
     file_ = file;
-    fromXls_ = false;
     saved_ = true;
     Notify();
+}
+
+// An .xls name gets .xls content; the workbook then keeps the bytes
+// written, against which its next save finds the cells that changed.
+void WorkbookImpl::WriteFile(const fs::path& file, const char* member) {
+    WorkbookDocument& document = Document(member);
+    const bool inPlace = !file_.empty() && file == file_;
+    if (!NamesXlsFile(file) && !(xlsBytes_ && inPlace)) {
+        document.SaveAs(file);
+        xlsBytes_.reset();
+        return;
+    }
+    std::string bytes;
+    try {
+        bytes = XlsBytes(file, member);
+    } catch (const AutomationError&) {
+        // .xlsx content kept under an .xls name stays .xlsx content when
+        // it holds what an .xls file cannot.
+        if (xlsBytes_ || !inPlace) throw;
+        document.SaveAs(file);
+        return;
+    }
+    try {
+        platform::WriteFileAtomically(file, bytes);
+    } catch (const std::exception& e) {
+        throw AutomationError(member, file.string() + ": " + e.what(), usertext::CannotSave(file.string()));
+    }
+    xlsBytes_ = std::move(bytes);
+}
+
+std::string WorkbookImpl::XlsBytes(const fs::path& file, const char* member) {
+    WorkbookDocument& document = Document(member);
+    if (xlsBytes_ && IsBiff8Workbook(*xlsBytes_)) return XlsWrittenBack(*xlsBytes_, document, file.string(), member);
+    return NewXlsFile(document, file.string(), member);
 }
 
 void WorkbookImpl::Notify() const {

@@ -54,6 +54,8 @@ public:
 
     // Column width as stored in the file (characters plus padding).
     double StoredColumnWidth(int column) const;
+    // The width of columns the sheet gives no width of their own.
+    double DefaultColumnWidth() const { return defaultWidth_; }
     bool ColumnHidden(int column) const;
     void SetStoredColumnWidth(int column, double width);
     // The style a column gives its new cells (0 when none).

@@ -1,0 +1,153 @@
+// Excel 97-2003 workbooks written as .xls: a workbook read from an .xls
+// file saved back with only its changed cells written anew, a new
+// workbook saved under an .xls name, and the compound file around them.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "automation/AutomationError.h"
+#include "automation/Instances.h"
+#include "automation/embedded/excel/CompoundFile.h"
+#include "automation/embedded/excel/CompoundFileWriter.h"
+#include "automation/embedded/excel/XlsImport.h"
+#include "automation/excel/Excel.h"
+#include "platform/Paths.h"
+#include "tests/common/TestSupport.h"
+#include "tests/common/XlsFixture.h"
+
+using namespace dorvane;
+using dorvane::excel::CellValue;
+using dorvane::testing::TempDir;
+using Book = excel::Ref<excel::Workbook>;
+namespace fs = std::filesystem;
+namespace ex = dorvane::embedded::excel;
+
+namespace {
+
+unsigned Get16(const std::string& bytes, std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
+struct Rec {
+    unsigned type;
+    std::string data;
+    bool operator==(const Rec&) const = default;
+};
+
+// The records of a workbook stream, each as stored (CONTINUE records on
+// their own).
+std::vector<Rec> Records(const std::string& stream) {
+    std::vector<Rec> out;
+    for (std::size_t at = 0; at + 4 <= stream.size();) {
+        std::size_t length = Get16(stream, at + 2);
+        if (at + 4 + length > stream.size()) break;
+        out.push_back({Get16(stream, at), stream.substr(at + 4, length)});
+        at += 4 + length;
+    }
+    return out;
+}
+
+std::string WorkbookStream(const fs::path& file) {
+    return *ex::ReadCompoundStream(platform::ReadFile(file), {u"Workbook"});
+}
+
+bool IsCell(unsigned type) {
+    static const std::set<unsigned> cells{0x0203, 0x027E, 0x00FD, 0x0204, 0x00D6, 0x0205, 0x0201, 0x0006, 0x00BD, 0x00BE};
+    return cells.count(type) > 0;
+}
+
+// The records but those of the cells at `changed` (rows and columns from
+// 0) and those that hold places or extents, which move with them.
+std::vector<Rec> Untouched(const std::string& stream, const std::set<std::pair<unsigned, unsigned>>& changed) {
+    static const std::set<unsigned> places{0x0085, 0x020B, 0x00D7, 0x0200, 0x0208, 0x0207};
+    std::vector<Rec> out;
+    for (const Rec& r : Records(stream)) {
+        if (places.count(r.type)) continue;
+        if (IsCell(r.type) && changed.count({Get16(r.data, 0), Get16(r.data, 2)})) continue;
+        out.push_back(r);
+    }
+    return out;
+}
+
+// Every value of every sheet, as the embedded Excel reads the file.
+std::map<std::tuple<int, int, int>, CellValue> Values(const fs::path& file) {
+    ex::BiffWorkbook book = ex::ReadXls(platform::ReadFile(file));
+    std::map<std::tuple<int, int, int>, CellValue> out;
+    for (std::size_t s = 0; s < book.sheets.size(); ++s)
+        for (const auto& cell : book.sheets[s].cells)
+            out[{static_cast<int>(s), cell.row, cell.column}] = cell.value;
+    return out;
+}
+
+fs::path CopyOf(const fs::path& from, const TempDir& dir) {
+    fs::path to = dir / from.filename().string();
+    fs::copy_file(from, to);
+    return to;
+}
+
+}  // namespace
+
+// Changed, new and cleared cells are written; every other record of the
+// workbook stream comes back as it was, and every other value too.
+TEST(XlsWrite, SavedInPlaceKeepsEveryRecordButTheChangedCells) {
+    DORVANE_CORPUS_FILE_OR_SKIP(sumifs, "xls/poi_sumifs.xls");
+    TempDir dir;
+    fs::path file = CopyOf(sumifs, dir);
+    auto before = Values(file);
+    std::string original = WorkbookStream(file);
+
+    auto app = CreateExcelApplication();
+    Book book = app->Workbooks()->Open(file.string());
+    EXPECT_FALSE(book->ReadOnly());
+    auto sheet = book->Sheets()->Item(1);
+    sheet->Cells(5, 3)->SetValue(CellValue::Number(1234.5));        // a number changed
+    sheet->Cells(2, 40)->SetValue(CellValue::Text("合计（万元）"));  // a new text cell
+    sheet->Cells(400, 2)->SetValue(CellValue::Boolean(true));       // a new row
+    sheet->Cells(11, 3)->SetValue(CellValue());                     // a formula cleared
+    book->Save();
+    book->Close(false);
+
+    auto after = Values(file);
+    EXPECT_EQ((after[{0, 5, 3}]), CellValue::Number(1234.5));
+    EXPECT_EQ((after[{0, 2, 40}]), CellValue::Text("合计（万元）"));
+    EXPECT_EQ((after[{0, 400, 2}]), CellValue::Boolean(true));
+    EXPECT_EQ(after.count({0, 11, 3}), 0u);
+    for (auto key : {std::tuple{0, 5, 3}, std::tuple{0, 2, 40}, std::tuple{0, 400, 2}, std::tuple{0, 11, 3}}) {
+        before.erase(key);
+        after.erase(key);
+    }
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(Untouched(original, {{4, 2}, {1, 39}, {399, 1}, {10, 2}}),
+              Untouched(WorkbookStream(file), {{4, 2}, {1, 39}, {399, 1}, {10, 2}}));
+}
+
+TEST(XlsWrite, EveryCorpusWorkbookSurvivesAChangeOnEachSheet) {
+    for (const char* name : {"xls/poi_3dFormulas.xls", "xls/poi_44010-TwoCharts.xls", "xls/poi_55906-MultiSheetRefs.xls",
+                             "xls/poi_61045_govdocs1_626534.xls", "xls/poi_FormulaEvalTestData.xls",
+                             "xls/poi_TwoSheetsOneHidden.xls", "xls/poi_XRefCalc.xls", "xls/easyexcel_multiplesheets.xls",
+                             "xls/poi_1904DateWindowing.xls", "xls/poi_ooe_stat_bp10.xls"}) {
+        auto source = dorvane::testing::CorpusFile(name);
+        if (!source) GTEST_SKIP() << "corpus absent";
+        SCOPED_TRACE(name);
+        TempDir dir;
+        fs::path file = CopyOf(*source, dir);
+        auto before = Values(file);
+        auto app = CreateExcelApplication();
+        Book book = app->Workbooks()->Open(file.string());
+        int sheets = book->Sheets()->Count();
+        for (int s = 1; s <= sheets; ++s)
+            book->Sheets()->Item(s)->Cells(1, 256)->SetValue(CellValue::Text("页" + std::to_string(s)));
+        ASSERT_NO_THROW(book->Save());
+        book->Close(false);
+        auto after = Values(file);
+        for (int s = 0; s < sheets; ++s) {
+            if (after.count({s, 1, 256}) == 0) continue;  // a chart sheet
+            EXPECT_EQ((after[{s, 1, 256}]), CellValue::Text("页" + std::to_string(s + 1)));
+            after.erase({s, 1, 256});
+        }
+        EXPECT_EQ(before, after);
+    }
+}
