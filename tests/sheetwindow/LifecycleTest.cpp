@@ -183,8 +183,23 @@ TEST_F(LifecycleTest, OpenFromTheMenuUsesTheChosenFile) {
     EXPECT_EQ(windows().Windows().size(), 2u);
 }
 
-TEST_F(LifecycleTest, WorkbookReadFromXlsSavesAsXlsx) {
+TEST_F(LifecycleTest, WorkbookReadFromExcel97XlsSavesInPlaceAsXls) {
     DORVANE_CORPUS_FILE_OR_SKIP(corpus, "xls/poi_61045_govdocs1_626534.xls");
+    const fs::path xls = temp / "report.xls";
+    fs::copy_file(corpus, xls);
+    WorkbookWindow& window = OpenWindow(xls);
+    TypeIntoCell(*window.Grid, 1, 1, "12345");
+    window.SaveAction->trigger();
+    ProcessEvents();
+    EXPECT_TRUE(saveSuggestions.empty()) << "no Save As dialog";
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_EQ(Bytes(xls).substr(0, 4), "\xD0\xCF\x11\xE0");
+    EXPECT_EQ(A1InFile(xls), 12345);
+}
+
+TEST_F(LifecycleTest, WorkbookReadFromExcel95XlsSavesAsXlsx) {
+    DORVANE_CORPUS_FILE_OR_SKIP(corpus, "xls/poi_testEXCEL_95.xls");
     const fs::path xls = temp / "report.xls";
     fs::copy_file(corpus, xls);
     const std::string before = Bytes(xls);
