@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextTable>
 #include <cstdio>
 #include <algorithm>
@@ -12,8 +13,10 @@
 #include "automation/word/Word.h"
 #include "formatting/FormatTables.h"
 #include "platform/UserPort.h"
+#include "shell/OperationStatus.h"
 #include "shell/word/DocumentPreview.h"
 #include "shell/word/DocumentWindow.h"
+#include "utilities/RemoveSectionBreaks.h"
 
 namespace dorvane::shell::screenshots {
 
@@ -42,10 +45,27 @@ void ScrollToFirstTable(DocumentWindow& window) {
     window.Preview()->verticalScrollBar()->setValue(std::max(0, y - 80));
 }
 
-bool SavePicture(DocumentWindow& window, const QDir& folder, const QString& name) {
+// Scrolls the preview so that its last picture of some size stands near
+// the top.
+void ScrollToLastPicture(DocumentWindow& window) {
+    QTextDocument* page = window.Preview()->document();
+    int position = -1;
+    for (QTextBlock block = page->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat() && it.fragment().charFormat().toImageFormat().height() >= 48)
+                position = it.fragment().position();
+    if (position < 0) return;
+    QTextCursor cursor(page);
+    cursor.setPosition(position);
+    const int y = window.Preview()->cursorRect(cursor).top() + window.Preview()->verticalScrollBar()->value();
+    window.Preview()->verticalScrollBar()->setValue(std::max(0, y - 300));
+}
+
+bool SavePicture(DocumentWindow& window, const QDir& folder, const QString& name,
+                 void (*scroll)(DocumentWindow&) = ScrollToFirstTable) {
     window.FitPageWidth();  // the run may have widened the page
     QApplication::processEvents();
-    ScrollToFirstTable(window);
+    scroll(window);
     QApplication::processEvents();
     const QString file = folder.filePath(name + QStringLiteral(".png"));
     const bool saved = window.grab().save(file);
@@ -53,7 +73,49 @@ bool SavePicture(DocumentWindow& window, const QDir& folder, const QString& name
     return saved;
 }
 
+std::unique_ptr<DocumentWindow> OpenWindow(const std::shared_ptr<word::Application>& word, const QString& file,
+                                           const wordwindow::WordWindowOptions& options) {
+    auto opened = word->Documents()->Open(file.toStdString());
+    auto window = std::make_unique<DocumentWindow>(word, opened, options);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->resize(window->width(), 1100);
+    window->Refresh();
+    window->show();
+    return window;
+}
+
 }  // namespace
+
+bool RenderPicturesAndCleanUp(const QString& corpus, const QString& document, const QDir& folder,
+                              const QString& name) {
+    const QString file = QDir(corpus).filePath(document);
+    if (!QFileInfo(file).isFile()) {
+        std::printf("FAILED %s: not in the corpus\n", document.toLocal8Bit().constData());
+        return false;
+    }
+    std::shared_ptr<word::Application> word = CreateWordApplication();
+    wordwindow::WordWindowOptions options;
+    options.showMessage = [](const QString& text) { std::printf("message: %s\n", text.toLocal8Bit().constData()); };
+    bool ok = true;
+    try {
+        std::unique_ptr<DocumentWindow> window = OpenWindow(word, file, options);
+        ok &= SavePicture(*window, folder, name + QStringLiteral("-pictures"), ScrollToLastPicture);
+        const std::optional<int> removed = utilities::RemoveSectionBreaks(*word);
+        window->Refresh();
+        window->ShowStatus(SectionBreaksStatus(removed));
+        std::printf("clean-up: %s\n", window->StatusText().toLocal8Bit().constData());
+        ok &= SavePicture(*window, folder, name + QStringLiteral("-cleanup"), ScrollToLastPicture);
+        window->Discard();  // nothing is saved
+    } catch (const std::exception& error) {
+        std::printf("FAILED %s: %s\n", document.toLocal8Bit().constData(), error.what());
+        ok = false;
+    }
+    try {
+        word->Quit();
+    } catch (const std::exception&) {
+    }
+    return ok;
+}
 
 QString FindCorpus(const QString& given) {
     QString folder = given;

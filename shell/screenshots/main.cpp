@@ -3,8 +3,9 @@
 // the close question and the file dialog. The tool's windows are built
 // directly, without Word or Excel; the main window is shown with its
 // options initialised, narrow and wide. A corpus document's window of the
-// embedded Word is shown before and after a table run; without the corpus
-// those two pictures are left out with a note. The embedded Excel's
+// embedded Word is shown before and after a table run, and another with its
+// pictures drawn and after a clean-up; without the corpus those pictures
+// are left out with a note. The embedded Excel's
 // workbook window is shown with a summed region selected.
 //
 // Usage: dorvane-screenshots [folder [corpus folder]]
@@ -38,6 +39,8 @@ using namespace dorvane::shell;
 // A Chinese annex with several tables, merged cells in both directions and
 // Chinese fonts.
 constexpr const char* kTableRunDocument = "docx/oxsdk_table_2007.docx";
+// A manual with pictures and three sections.
+constexpr const char* kPicturesDocument = "docx/d4j_Docx4j_GettingStarted.docx";
 
 bool Save(QWidget& window, const QDir& folder, const QString& name) {
     window.show();
@@ -92,9 +95,12 @@ int main(int argc, char** argv) {
     ok &= pictures::RenderSummedWorkbook(folder, QStringLiteral("WorkbookWindow"));
     const QString corpus = pictures::FindCorpus(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
     if (corpus.isEmpty())
-        std::printf("note: no corpus folder, the document window before and after a table run is left out\n");
-    else
+        std::printf("note: no corpus folder, the corpus documents' windows are left out\n");
+    else {
         ok &= pictures::RenderTableRun(corpus, QString::fromLatin1(kTableRunDocument), folder,
                                        QStringLiteral("DocumentWindow"));
+        ok &= pictures::RenderPicturesAndCleanUp(corpus, QString::fromLatin1(kPicturesDocument), folder,
+                                                 QStringLiteral("DocumentWindow"));
+    }
     return ok ? 0 : 1;
 }

@@ -64,7 +64,7 @@ QList<QTextTable*> DocumentPreview::Tables() const {
 
 bool DocumentPreview::SelectTableAtCaret() {
     QTextTable* table = textCursor().currentTable();
-    if (!table) return false;
+    if (!table || !map_.Maps(table)) return false;
     SelectWholeTable(table);
     return true;
 }
@@ -75,7 +75,7 @@ void DocumentPreview::SelectWholeTable(QTextTable* table) {
 
 void DocumentPreview::contextMenuEvent(QContextMenuEvent* event) {
     QPointer<QTextTable> table = cursorForPosition(event->pos()).currentTable();
-    if (!table) {
+    if (!table || !map_.Maps(table)) {
         QTextEdit::contextMenuEvent(event);
         return;
     }

@@ -33,7 +33,7 @@ public:
     // table's cells.
     QList<QTextTable*> Tables() const;
     // Selects every cell of the table the caret stands in; false outside
-    // a table.
+    // a table of the document (a text box's table is not one).
     bool SelectTableAtCaret();
     // Selects the block of cells from (row1, column1) to (row2, column2).
     void SelectCells(QTextTable* table, int row1, int column1, int row2, int column2);

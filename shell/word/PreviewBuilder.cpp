@@ -7,6 +7,8 @@
 
 #include "automation/word/WordTypes.h"
 #include "shell/word/PreviewFonts.h"
+#include "shell/word/PreviewPage.h"
+#include "shell/word/SymbolCharacters.h"
 
 namespace dorvane::shell::wordwindow {
 
@@ -51,7 +53,12 @@ QTextBlockFormat BlockFormatOf(const ew::ParagraphView& p) {
 
 QTextCharFormat CharFormatOf(const ew::RunView& run) {
     QTextCharFormat format;
-    format.setFontFamilies(PreviewFamilies(run.font, run.fontFarEast));
+    QStringList families = PreviewFamilies(run.font, run.fontFarEast);
+    // A symbol font's characters are shown as Unicode ones, which an
+    // installed font of symbols draws where the document's font is missing.
+    if (SymbolFontOf(QString::fromStdString(run.font)) != SymbolFont::None)
+        families = QStringList{families.value(0)} + SymbolFallbackFamilies() + families.mid(1);
+    format.setFontFamilies(families);
     format.setFontPointSize(run.size > 0 ? run.size : 10.0);
     format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(run.italic);
@@ -59,8 +66,8 @@ QTextCharFormat CharFormatOf(const ew::RunView& run) {
     return format;
 }
 
-QString PreviewText(const std::string& text) {
-    QString shown = QString::fromStdString(text);
+QString PreviewText(const ew::RunView& run) {
+    QString shown = ShownSymbols(SymbolFontOf(QString::fromStdString(run.font)), QString::fromStdString(run.text));
     for (QChar& c : shown)
         if (c.unicode() < 0x20 || c.unicode() == 0x1E || c.unicode() == 0x1F) c = PreviewCharacter(c.unicode());
     return shown;
@@ -181,22 +188,22 @@ constexpr int kMaxDrawnTableNesting = 8;
 
 class Builder {
 public:
-    explicit Builder(PreviewSelection& map) : map_(map) {}
+    Builder(PreviewPage& page, PreviewSelection& map, double pageWidth)
+        : page_(page), map_(map), width_(pageWidth) {}
 
     // Puts the blocks at the cursor, which stands in an empty preview
     // block that the first paragraph takes over.
     void Blocks(QTextCursor& cursor, const std::vector<ew::BlockView>& blocks) {
         bool fresh = true;
         for (const ew::BlockView& block : blocks) {
+            if (!fresh) cursor.insertBlock();
             if (block.isTable) {
-                if (!fresh) cursor.insertBlock();
                 Table(cursor, *block.table);
+                fresh = true;  // after a table the preview has an empty block of its own
             } else {
-                if (!fresh) cursor.insertBlock();
                 Paragraph(cursor, block.paragraph);
+                fresh = TextBoxes(cursor, block.paragraph);  // and after a text box
             }
-            // After a table the preview has an empty block of its own.
-            fresh = block.isTable;
         }
     }
 
@@ -204,7 +211,7 @@ private:
     void Paragraph(QTextCursor& cursor, const ew::ParagraphView& p) {
         cursor.setBlockFormat(BlockFormatOf(p));
         QTextBlock block = cursor.block();
-        map_.AddParagraph(block, p.start);
+        if (mapped_) map_.AddParagraph(block, p.start);
         if (p.runs.empty()) {
             // An empty paragraph is as high as its mark's font. Merged, not
             // set: the first block of a table cell shares its mark with the
@@ -213,7 +220,62 @@ private:
             mark.setFontPointSize(10.5);
             cursor.mergeBlockCharFormat(mark);
         }
-        for (const ew::RunView& run : p.runs) cursor.insertText(PreviewText(run.text), CharFormatOf(run));
+        for (const ew::RunView& run : p.runs) {
+            if (run.shape) Shape(cursor, run);
+            else cursor.insertText(PreviewText(run), CharFormatOf(run));
+        }
+    }
+
+    // A shape's object mark: its picture or placeholder, or for a text box
+    // (whose text follows its paragraph) a mark that shows nothing. One
+    // character either way, as in the document.
+    void Shape(QTextCursor& cursor, const ew::RunView& run) {
+        if (ShownAsImage(*run.shape)) cursor.insertImage(page_.ShapeImage(*run.shape, Room(cursor)));
+        else cursor.insertText(QString(QChar(0x200B)), CharFormatOf(run));
+    }
+
+    // The text boxes of a paragraph's shapes, each in a frame of the text
+    // box's width below the paragraph; whether there was one.
+    bool TextBoxes(QTextCursor& cursor, const ew::ParagraphView& p) {
+        bool any = false;
+        for (const ew::RunView& run : p.runs) {
+            if (!run.shape) continue;
+            for (const std::vector<ew::BlockView>& box : run.shape->textBoxes) {
+                QTextFrameFormat format;
+                format.setBorder(1);
+                format.setBorderBrush(QColor(0x80, 0x80, 0x80));
+                format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                format.setPadding(4);
+                format.setMargin(4);
+                const double width = PointsToPixels(run.shape->width);
+                if (width > 0) format.setWidth(QTextLength(QTextLength::FixedLength, std::min(width, Room(cursor))));
+                QTextFrame* frame = cursor.insertFrame(format);
+                QTextCursor inside = frame->firstCursorPosition();
+                // The text of a text box is not part of the main text:
+                // selecting it selects nothing of the document.
+                const bool mapped = mapped_;
+                mapped_ = false;
+                Blocks(inside, box);
+                mapped_ = mapped;
+                cursor = frame->lastCursorPosition();
+                cursor.movePosition(QTextCursor::NextBlock);
+                any = true;
+            }
+        }
+        return any;
+    }
+
+    // The width a picture may take where the cursor stands: the page's,
+    // or inside a table its column's.
+    double Room(const QTextCursor& cursor) const {
+        QTextTable* table = cursor.currentTable();
+        if (!table) return PointsToPixels(width_);
+        const QTextTableCell cell = table->cellAt(cursor);
+        const QList<QTextLength> widths = table->format().columnWidthConstraints();
+        double room = 0;
+        for (int c = cell.column(); c < cell.column() + cell.columnSpan() && c < widths.size(); ++c)
+            room += widths[c].rawValue();
+        return room > 0 ? room : PointsToPixels(width_);
     }
 
     void Table(QTextCursor& cursor, const ew::TableView& view) {
@@ -232,7 +294,7 @@ private:
         for (double width : view.columnWidths) widths << QTextLength(QTextLength::FixedLength, PointsToPixels(width));
         format.setColumnWidthConstraints(widths);
         QTextTable* table = cursor.insertTable(rows, columns, format);
-        map_.AddTable(table, rows, columns);
+        if (mapped_) map_.AddTable(table, rows, columns);
         for (const ew::CellView& cell : view.cells)
             if (cell.rowSpan > 1 || cell.columnSpan > 1)
                 table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.columnSpan);
@@ -240,14 +302,15 @@ private:
             QTextTableCell place = table->cellAt(cell.row, cell.column);
             if (!place.isValid()) continue;
             place.setFormat(CellFormatOf(cell, view));
-            map_.AddCell(table, cell.row, cell.column, {cell.start, cell.end});
+            if (mapped_) map_.AddCell(table, cell.row, cell.column, {cell.start, cell.end});
             QTextCursor inside = place.firstCursorPosition();
             ++nesting_;
             Blocks(inside, cell.blocks);
             --nesting_;
         }
-        for (const ew::CoveredPlaceView& place : view.covered)
-            map_.AddCoveredPlace(table, place.row, place.column, place.columnSpan, {place.start, place.end});
+        if (mapped_)
+            for (const ew::CoveredPlaceView& place : view.covered)
+                map_.AddCoveredPlace(table, place.row, place.column, place.columnSpan, {place.start, place.end});
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
     }
@@ -262,7 +325,10 @@ private:
         }
     }
 
+    PreviewPage& page_;
     PreviewSelection& map_;
+    double width_;         // the page's text width, points
+    bool mapped_ = true;   // whether blocks built now stand in the main text
     int nesting_ = 0;
 };
 
@@ -287,7 +353,7 @@ QChar PreviewCharacter(char16_t mark) {
     switch (mark) {
         case u'\t': return QChar(u'\t');
         case 11: case 12: case 14: return QChar(QChar::LineSeparator);  // line, page, column break
-        case 1: return QChar(0x25A1);   // a picture or object: a white square
+        case 1: return QChar(0x25A1);   // an equation without characters: a white square
         case 2: return QChar(u'*');     // a note reference
         case 30: return QChar(0x2011);  // non-breaking hyphen
         case 31: return QChar(0x00AD);  // soft hyphen
@@ -297,13 +363,13 @@ QChar PreviewCharacter(char16_t mark) {
 
 std::unique_ptr<QTextDocument> BuildPreview(const ew::DocumentView& view, PreviewSelection& map) {
     map.Clear();
-    auto document = std::make_unique<QTextDocument>();
+    auto document = std::make_unique<PreviewPage>(view.pictures);
     document->setUndoRedoEnabled(false);
     document->setDocumentMargin(PointsToPixels(36));
     document->setTextWidth(PointsToPixels(PageTextWidth(view) + 72));
     QTextCursor cursor(document.get());
     cursor.beginEditBlock();
-    Builder(map).Blocks(cursor, view.blocks);
+    Builder(*document, map, PageTextWidth(view)).Blocks(cursor, view.blocks);
     cursor.endEditBlock();
     return document;
 }

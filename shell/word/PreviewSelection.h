@@ -37,6 +37,9 @@ public:
     // place ends with it, so that Word's block keeps the merged column.
     void AddCoveredPlace(QTextTable* table, int row, int column, int columnSpan, DocumentSpan span);
     void Clear();
+    // Whether `table` is one of the document's (a table of a text box is
+    // not: it stands outside the main text).
+    bool Maps(const QTextTable* table) const { return tables_.contains(table); }
 
     // The document span of a preview cursor: a block of cells when cells
     // are selected, else the text between anchor and position (empty for a

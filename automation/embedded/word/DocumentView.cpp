@@ -11,6 +11,8 @@
 #include "automation/embedded/word/Blocks.h"
 #include "automation/embedded/word/Handles.h"
 #include "automation/embedded/word/ParagraphProps.h"
+#include "automation/embedded/word/Relationships.h"
+#include "automation/embedded/word/ShapeContent.h"
 #include "automation/embedded/word/TableBorders.h"
 #include "automation/embedded/word/TableFormat.h"
 #include "automation/embedded/wordtext/ParagraphText.h"
@@ -28,6 +30,9 @@ constexpr double kAutoSpacing = 14.0;
 constexpr double kLinePoints = 12.0;
 // Grid columns of a table without w:tblGrid share this width, in points.
 constexpr double kDefaultTableWidth = 432.0;
+// Text boxes inside text boxes are read this deep (Word allows none; a
+// damaged file must not recurse without end).
+constexpr int kMaxTextBoxDepth = 3;
 
 std::string StyleIdOf(const Names& n, pugi::xml_node properties, const char* styleElement) {
     pugi::xml_node style = n.Child(properties, styleElement);
@@ -102,7 +107,8 @@ private:
 
 class ViewBuilder {
 public:
-    explicit ViewBuilder(DocumentData& doc) : doc_(doc), n_(doc.N()), runs_(doc) {}
+    ViewBuilder(DocumentData& doc, std::map<std::string, std::string>& pictures)
+        : doc_(doc), n_(doc.N()), runs_(doc), pictures_(pictures) {}
 
     void Blocks(pugi::xml_node container, std::vector<BlockView>& out) {
         ForEachBlock(n_, container, [&](pugi::xml_node block) {
@@ -128,14 +134,58 @@ private:
         pugi::xml_node currentRun;
         for (const wordtext::Piece& piece : text.Pieces()) {
             if (piece.kind == wordtext::PieceKind::Mark) break;
-            if (view.runs.empty() || piece.run != currentRun) {
+            // A shape and a w:sym character stand alone: the one carries
+            // what it shows, the other the font it is drawn in.
+            const bool shape = piece.kind == wordtext::PieceKind::Object;
+            const bool symbol = piece.kind == wordtext::PieceKind::Symbol && n_.Is(piece.node, "sym");
+            if (view.runs.empty() || piece.run != currentRun || shape || symbol) {
                 view.runs.push_back(runs_.Read(piece.run, p));
-                currentRun = piece.run;
+                currentRun = shape || symbol ? pugi::xml_node() : piece.run;
             }
-            view.runs.back().text += text.Slice(piece.start, piece.end());
+            RunView& run = view.runs.back();
+            run.text += text.Slice(piece.start, piece.end());
+            if (shape) run.shape = Shape(piece.node);
+            if (symbol) SymbolFont(piece.node, run);
         }
         Format(p, view, view.runs.empty() ? runs_.Read({}, p).size : view.runs.front().size);
         return view;
+    }
+
+    std::shared_ptr<const ShapeView> Shape(pugi::xml_node content) {
+        const ShapeContent found = ReadShapeContent(n_, content);
+        auto view = std::make_shared<ShapeView>();
+        view->kind = found.kind;
+        view->width = found.width;
+        view->height = found.height;
+        if (!found.pictureId.empty()) view->picturePart = PicturePart(found.pictureId);
+        if (textBoxDepth_ < kMaxTextBoxDepth) {
+            ++textBoxDepth_;
+            for (pugi::xml_node box : found.textBoxes) Blocks(box, view->textBoxes.emplace_back());
+            --textBoxDepth_;
+        }
+        return view;
+    }
+
+    // The image part a relationship of the main part reaches, its bytes
+    // kept for the view; empty when it reaches none (an external link, a
+    // missing part).
+    std::string PicturePart(const std::string& id) {
+        if (!relationshipsRead_) {
+            relationships_ = ReadRelationships(doc_.Pkg(), doc_.MainPart());
+            relationshipsRead_ = true;
+        }
+        auto found = FindRelationshipById(relationships_, id);
+        if (!found || found->part.empty() || !doc_.Pkg().HasPart(found->part)) return {};
+        if (!pictures_.count(found->part)) pictures_[found->part] = doc_.Pkg().RawPart(found->part);
+        return found->part;
+    }
+
+    // A w:sym character is drawn in the font its w:font names.
+    void SymbolFont(pugi::xml_node sym, RunView& run) const {
+        std::string font = n_.Attr(sym, "font").value();
+        if (font.empty()) return;
+        run.font = font;
+        run.fontFarEast = font;
     }
 
     void Format(pugi::xml_node p, ParagraphView& view, double fontSize) {
@@ -251,6 +301,10 @@ private:
     DocumentData& doc_;
     const Names& n_;
     RunReader runs_;
+    std::map<std::string, std::string>& pictures_;
+    std::vector<Relationship> relationships_;
+    bool relationshipsRead_ = false;
+    int textBoxDepth_ = 0;
 };
 
 // The width between the margins of one section's page (A4 with Word's
@@ -282,7 +336,7 @@ DocumentView ViewDocument(dorvane::word::Document& document) {
     DocPtr doc = DocumentDataOf(document, "ViewDocument");
     doc->CheckOpen("ViewDocument");
     DocumentView view;
-    ViewBuilder(*doc).Blocks(doc->Body(), view.blocks);
+    ViewBuilder(*doc, view.pictures).Blocks(doc->Body(), view.blocks);
     view.length = doc->Story().Length();
     view.textWidth = TextWidth(doc->N(), doc->Body());
     return view;

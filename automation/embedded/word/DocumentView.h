@@ -3,11 +3,13 @@
 // A read-only picture of a document's main text, for the window that shows
 // it: paragraphs with their format and the fonts of their runs, tables with
 // their grid, merged cells, row heights, cell shading, cell borders per
-// side and cell alignment. Every
+// side and cell alignment, pictures with their size and image part, text
+// boxes' text, and each w:sym character in its own font. Every
 // paragraph and cell carries its character positions, so that a place in
 // the picture turns back into Document.Range(start, end). Built in one walk
 // over the XML; a snapshot, to be built again after a change.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,29 @@
 #include "automation/word/WordTypes.h"
 
 namespace dorvane::embedded::word {
+
+struct BlockView;
+
+enum class ShapeKind {
+    Picture,  // a picture, or a drawing or object whose look is a picture
+    Chart,
+    Diagram,  // SmartArt
+    Drawing,  // a shape, text box, line or group of them
+    Object,   // an embedded or linked object without a preview picture
+};
+
+// A picture, drawing or object standing in the text (its object mark).
+struct ShapeView {
+    ShapeKind kind = ShapeKind::Drawing;
+    // The image part it draws, a key of DocumentView::pictures; empty when
+    // it draws none or its part is missing.
+    std::string picturePart;
+    double width = 0;  // points; 0 when the document does not say
+    double height = 0;
+    // The text of its text boxes, each as blocks. Their paragraphs stand
+    // outside the main text and carry no positions.
+    std::vector<std::vector<BlockView>> textBoxes;
+};
 
 struct RunView {
     // UTF-8, one character per position of the document: Word's marks
@@ -27,6 +52,8 @@ struct RunView {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    // For an object mark (its text is char 1): what it shows.
+    std::shared_ptr<const ShapeView> shape;
 };
 
 struct ParagraphView {
@@ -98,6 +125,8 @@ struct DocumentView {
     std::vector<BlockView> blocks;
     long length = 0;         // positions of the main text
     double textWidth = 415;  // points between the page margins (widest section)
+    // The bytes of the image parts the shapes draw, by part name.
+    std::map<std::string, std::string> pictures;
 };
 
 // The picture of an open document of the embedded Word. Throws

@@ -83,13 +83,6 @@ bool ChoiceUnderstood(pugi::xml_node choice) {
     return any;
 }
 
-// The branch of an mc:AlternateContent that Word reads.
-pugi::xml_node BranchRead(pugi::xml_node alternate) {
-    for (pugi::xml_node c = alternate.first_child(); c; c = c.next_sibling())
-        if (IsIn(c, kMarkupCompatibilityNs, "Choice") && ChoiceUnderstood(c)) return c;
-    return ChildIn(alternate, kMarkupCompatibilityNs, "Fallback");
-}
-
 std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -116,21 +109,6 @@ bool PositionedStyle(std::string_view style) {
         if (value == "absolute" || value == "relative") return true;
     }
     return false;
-}
-
-// The first VML shape of a w:pict or w:object (shape types are only
-// definitions).
-pugi::xml_node FirstVmlShape(pugi::xml_node parent) {
-    static constexpr std::string_view kShapes[] = {"shape", "rect",  "roundrect", "oval",  "line",
-                                                   "polyline", "curve", "arc",       "image", "group"};
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element) continue;
-        std::string_view local = LocalName(c);
-        if (std::find(std::begin(kShapes), std::end(kShapes), local) != std::end(kShapes) &&
-            wordtext::NamespaceOf(c) == kVmlNs)
-            return c;
-    }
-    return {};
 }
 
 bool Floats(pugi::xml_node vmlShape) { return vmlShape && PositionedStyle(vmlShape.attribute("style").value()); }
@@ -170,6 +148,25 @@ std::optional<ShapeInfo> PictShape(const Names& n, pugi::xml_node run, pugi::xml
 }
 
 }  // namespace
+
+pugi::xml_node BranchRead(pugi::xml_node alternate) {
+    for (pugi::xml_node c = alternate.first_child(); c; c = c.next_sibling())
+        if (IsIn(c, kMarkupCompatibilityNs, "Choice") && ChoiceUnderstood(c)) return c;
+    return ChildIn(alternate, kMarkupCompatibilityNs, "Fallback");
+}
+
+pugi::xml_node FirstVmlShape(pugi::xml_node parent) {
+    static constexpr std::string_view kShapes[] = {"shape", "rect",  "roundrect", "oval",  "line",
+                                                   "polyline", "curve", "arc",       "image", "group"};
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element) continue;
+        std::string_view local = LocalName(c);
+        if (std::find(std::begin(kShapes), std::end(kShapes), local) != std::end(kShapes) &&
+            wordtext::NamespaceOf(c) == kVmlNs)
+            return c;
+    }
+    return {};
+}
 
 std::optional<ShapeInfo> InlineShapeOf(const Names& n, pugi::xml_node run, pugi::xml_node child) {
     if (child.type() != pugi::node_element) return std::nullopt;

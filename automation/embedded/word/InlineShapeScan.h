@@ -30,6 +30,14 @@ std::optional<ShapeInfo> InlineShapeOf(const Names& n, pugi::xml_node run, pugi:
 // The inline shapes of the main text in document order, at most `limit`.
 std::vector<ShapeInfo> InlineShapesOf(DocumentData& doc, std::size_t limit);
 
+// The branch of an mc:AlternateContent that Word reads: the first Choice
+// whose required namespaces it understands, else the Fallback.
+pugi::xml_node BranchRead(pugi::xml_node alternate);
+
+// The first VML shape of a w:pict or w:object (shape types are only
+// definitions); empty when it has none.
+pugi::xml_node FirstVmlShape(pugi::xml_node parent);
+
 // The element of an object shape that names its data: o:OLEObject, else
 // w:objectEmbed or w:objectLink; empty for a picture.
 pugi::xml_node OleElementOf(const Names& n, pugi::xml_node content);
