@@ -10,6 +10,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Instances.h"
+#include "automation/embedded/excel/CellAddress.h"
 #include "automation/embedded/excel/CompoundFile.h"
 #include "automation/embedded/excel/CompoundFileWriter.h"
 #include "automation/embedded/excel/XlsImport.h"
@@ -82,6 +83,34 @@ std::map<std::tuple<int, int, int>, CellValue> Values(const fs::path& file) {
     return out;
 }
 
+std::string Shown(const CellValue& v) {
+    switch (v.kind()) {
+        case CellValue::Kind::Empty: return "(empty)";
+        case CellValue::Kind::Number:
+        case CellValue::Kind::Date: return std::to_string(v.AsNumber());
+        case CellValue::Kind::Boolean: return v.AsBoolean() ? "TRUE" : "FALSE";
+        default: return v.AsText();
+    }
+}
+
+// The cells whose values differ, for a readable failure.
+std::string Differences(const std::map<std::tuple<int, int, int>, CellValue>& a,
+                        const std::map<std::tuple<int, int, int>, CellValue>& b) {
+    std::string out;
+    auto note = [&](const std::tuple<int, int, int>& key, const CellValue& x, const CellValue& y) {
+        out += "sheet " + std::to_string(std::get<0>(key) + 1) + " " +
+               embedded::excel::CellReference(std::get<1>(key), std::get<2>(key)) + ": " + Shown(x) + " / " + Shown(y) + "\n";
+    };
+    for (const auto& [key, value] : a) {
+        auto it = b.find(key);
+        if (it == b.end()) note(key, value, CellValue());
+        else if (!(it->second == value)) note(key, value, it->second);
+    }
+    for (const auto& [key, value] : b)
+        if (!a.count(key)) note(key, CellValue(), value);
+    return out;
+}
+
 fs::path CopyOf(const fs::path& from, const TempDir& dir) {
     fs::path to = dir / from.filename().string();
     fs::copy_file(from, to);
@@ -119,7 +148,7 @@ TEST(XlsWrite, SavedInPlaceKeepsEveryRecordButTheChangedCells) {
         before.erase(key);
         after.erase(key);
     }
-    EXPECT_EQ(before, after);
+    EXPECT_EQ(Differences(before, after), "");
     EXPECT_EQ(Untouched(original, {{4, 2}, {1, 39}, {399, 1}, {10, 2}}),
               Untouched(WorkbookStream(file), {{4, 2}, {1, 39}, {399, 1}, {10, 2}}));
 }
@@ -148,6 +177,6 @@ TEST(XlsWrite, EveryCorpusWorkbookSurvivesAChangeOnEachSheet) {
             EXPECT_EQ((after[{s, 1, 256}]), CellValue::Text("页" + std::to_string(s + 1)));
             after.erase({s, 1, 256});
         }
-        EXPECT_EQ(before, after);
+        EXPECT_EQ(Differences(before, after), "");
     }
 }

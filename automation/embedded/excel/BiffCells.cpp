@@ -184,6 +184,11 @@ bool BiffCellReader::ReadFormula(BiffCursor& data, std::vector<BiffCell>& cells)
     } else {
         cell.value = CellValue::Text("");
     }
+    if (version_ == 8 && formulas_) {
+        data.Skip(6);  // options and a cache field
+        std::size_t length = data.U16();
+        formulas_->push_back({cell.row, cell.column, data.Bytes(length)});
+    }
     cells.push_back(std::move(cell));
     return textFollows;
 }

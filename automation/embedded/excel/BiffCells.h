@@ -26,6 +26,14 @@ public:
     // std::runtime_error for a damaged cell record.
     void Read(const BiffRecord& record, std::vector<BiffCell>& cells);
 
+    // A formula's parsed tokens (Excel 97 on), by its cell.
+    struct FormulaTokens {
+        int row = 0, column = 0;
+        std::string tokens;
+    };
+    // Keeps the tokens of the formulas read in `formulas`.
+    void KeepFormulas(std::vector<FormulaTokens>* formulas) { formulas_ = formulas; }
+
 private:
     bool ReadCell(unsigned type, BiffCursor& data, std::vector<BiffCell>& cells);
     unsigned CellType(unsigned type) const;
@@ -38,6 +46,7 @@ private:
     const CodePage& codePage_;
     const std::vector<std::string>& sharedStrings_;
     bool stringResultPending_ = false;
+    std::vector<FormulaTokens>* formulas_ = nullptr;
 };
 
 }  // namespace dorvane::embedded::excel

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "automation/embedded/excel/BiffCells.h"
+#include "automation/embedded/excel/BiffFormula.h"
 #include "automation/embedded/excel/BiffRecords.h"
 #include "automation/embedded/excel/CodePage.h"
 #include "automation/embedded/excel/NumberFormat.h"
@@ -18,7 +19,7 @@ enum Record : unsigned {
     kBof2 = 0x0009, kBof3 = 0x0209, kBof4 = 0x0409, kBof = 0x0809, kEof = 0x000A,
     kBoundSheet = 0x0085, kBundleSheet = 0x008E, kSst = 0x00FC, kDateMode = 0x0022, kFilePass = 0x002F,
     kCodePage = 0x0042, kFormat = 0x041E, kFormat2 = 0x001E, kXf = 0x00E0, kXf3 = 0x0243, kXf4 = 0x0443,
-    kMergedCells = 0x00E5,
+    kMergedCells = 0x00E5, kSharedFormula = 0x04BC, kExternSheet = 0x0017, kSupBook = 0x01AE,
 };
 constexpr unsigned kWorksheet = 0x0010, kWorkbook4Globals = 0x0100;
 constexpr unsigned kChartSheet = 0x02, kVisualBasicModule = 0x06;
@@ -100,6 +101,16 @@ private:
                 case kCodePage: codePage_.Set(data.U16()); break;
                 case kBoundSheet:
                 case kBundleSheet: ReadBoundSheet(data); break;
+                case kSupBook:
+                    // The workbook itself: a sheet count and the marker 0x0401.
+                    if (record.parts[0].size() == 4 && static_cast<unsigned char>(record.parts[0][2]) == 0x01 &&
+                        static_cast<unsigned char>(record.parts[0][3]) == 0x04)
+                        formulaNames_.ownBook = supBooks_;
+                    ++supBooks_;
+                    break;
+                case kExternSheet:
+                    if (version_ == 8) ReadExternSheet(data);
+                    break;
                 case kSst:
                     if (version_ == 8) ReadSharedStrings(data);
                     break;
@@ -124,6 +135,21 @@ private:
         for (auto& entry : entries_) entry.sheet.name = Decoded(entry.sheet.name);
     }
 
+    // The sheet ranges formulas name by number: a workbook (SUPBOOK) and
+    // its first and last sheet.
+    void ReadExternSheet(BiffCursor& data) try {
+        unsigned count = data.U16();
+        for (unsigned i = 0; i < count && !data.AtEnd(); ++i) {
+            BiffFormulaNames::SheetRange range;
+            range.book = static_cast<int>(data.U16());
+            range.first = static_cast<std::int16_t>(data.U16());
+            range.last = static_cast<std::int16_t>(data.U16());
+            formulaNames_.sheetRanges.push_back(range);
+        }
+    } catch (const std::runtime_error&) {
+        // A damaged list: formulas naming it keep their stored results.
+    }
+
     // Texts before Excel 97 are bytes in the workbook's code page, which
     // the globals name before their end.
     std::string Decoded(const std::string& text) const { return version_ == 8 ? text : codePage_.Decode(text); }
@@ -146,10 +172,14 @@ private:
         SheetEntry entry;
         entry.offset = data.U32();
         unsigned state = data.U8(), type = data.U8();
-        if (type == kVisualBasicModule) return;
+        if (type == kVisualBasicModule) {
+            formulaNames_.sheets.emplace_back();  // counted, never named by a formula
+            return;
+        }
+        entry.sheet.name = ShortText(data);
+        formulaNames_.sheets.push_back(entry.sheet.name);
         entry.cells = type != kChartSheet;
         entry.sheet.hidden = (state & 0x03) != 0;
-        entry.sheet.name = ShortText(data);
         if (entry.offset >= stream_.size()) throw std::runtime_error("a sheet lies outside the workbook stream");
         if (entries_.size() == kMaxXlsSheets)
             throw BiffTooLarge("the workbook lists more than " + std::to_string(kMaxXlsSheets) + " sheets");
@@ -191,18 +221,27 @@ private:
         if (!records.Next(record) || !IsBof(record.type))
             throw std::runtime_error(where + " does not start where the workbook says");
         BiffCellReader cells(version_, codePage_, strings_);
+        std::vector<BiffCellReader::FormulaTokens> formulas;
+        std::map<std::pair<int, int>, std::string> shared;
+        cells.KeepFormulas(&formulas);
         OldFormats formats;
         int embedded = 0;  // depth inside a chart drawn on the sheet
         while (records.Next(record)) {
             if (IsBof(record.type)) ++embedded;
             if (record.type == kEof && embedded-- == 0) {
                 if (version_ <= 4) AddOldFormats(formats, entry.sheet.cells);
+                AddFormulas(formulas, shared, entry.sheet);
                 return records.Offset();
             }
             if (embedded > 0 || record.type == kEof) continue;
             try {
                 if (version_ <= 4 && ReadOldSheetSetting(record, formats)) {
                     if (book_.encrypted) return records.Offset();
+                    continue;
+                }
+                if (version_ == 8 && record.type == kSharedFormula) {
+                    BiffCursor data(record);
+                    ReadSharedFormula(data, shared);
                     continue;
                 }
                 if (version_ == 8 && record.type == kMergedCells) {
@@ -220,6 +259,45 @@ private:
             }
         }
         throw std::runtime_error(where + " is cut short");
+    }
+
+    // A shared formula's tokens, by the first cell of its range (which its
+    // cells name in their own tokens).
+    static void ReadSharedFormula(BiffCursor& data, std::map<std::pair<int, int>, std::string>& shared) {
+        int row = static_cast<int>(data.U16()) + 1;
+        data.U16();
+        int column = static_cast<int>(data.U8()) + 1;
+        data.Skip(3);
+        std::size_t length = data.U16();
+        shared[{row, column}] = data.Bytes(length);
+    }
+
+    // The formulas' texts; a cell of a shared formula takes the shared
+    // tokens, read relative to it. The texts together stay within a
+    // budget in proportion to the stream, however many cells share one
+    // formula.
+    void AddFormulas(std::vector<BiffCellReader::FormulaTokens>& formulas,
+                     const std::map<std::pair<int, int>, std::string>& shared, BiffSheet& sheet) {
+        for (const auto& formula : formulas) {
+            std::string_view tokens = formula.tokens;
+            bool relative = false;
+            if (tokens.size() == 5 && tokens[0] == 0x01) {
+                int row = (static_cast<unsigned char>(tokens[1]) | static_cast<unsigned char>(tokens[2]) << 8) + 1;
+                int column = (static_cast<unsigned char>(tokens[3]) | static_cast<unsigned char>(tokens[4]) << 8) + 1;
+                auto it = shared.find({row, column});
+                if (it == shared.end()) continue;  // an array formula or a table
+                tokens = it->second;
+                relative = true;
+            }
+            if (formulaBudget_ < tokens.size()) return;
+            auto text = BiffFormulaText(tokens, formula.row, formula.column, formulaNames_, relative);
+            if (!text) continue;
+            std::size_t cost = std::max(text->size(), tokens.size());
+            if (formulaBudget_ < cost) return;
+            formulaBudget_ -= cost;
+            sheet.formulas[{formula.row, formula.column}] = std::move(*text);
+        }
+        formulas.clear();
     }
 
     // A list of merged areas (Excel 97 on): first and last row, first and
@@ -284,6 +362,9 @@ private:
     std::size_t globalsEnd_ = 0;
     std::size_t maxCells_;
     std::size_t cellsBefore_ = 0;  // of the sheets read
+    BiffFormulaNames formulaNames_;
+    int supBooks_ = 0;
+    std::size_t formulaBudget_ = std::max<std::size_t>(std::size_t{64} << 20, stream_.size() * 4);
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 // and 95 (BIFF5/7, the "Book" stream) and Excel 97-2003 (BIFF8, the
 // "Workbook" stream).
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ struct BiffSheet {
     bool hidden = false;
     std::vector<BiffCell> cells;
     std::vector<CellArea> merges;  // merged areas of more than one cell
+    // The formula text (without "=") of each formula cell whose tokens
+    // read as one (Excel 97 on), by row and column.
+    std::map<std::pair<int, int>, std::string> formulas;
 };
 
 struct BiffWorkbook {

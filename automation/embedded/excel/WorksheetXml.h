@@ -51,6 +51,8 @@ public:
     // Adds merged areas to <mergeCells> (made at its place when missing).
     void AddMergedAreas(const std::vector<CellArea>& areas);
     bool HasFormulas() const { return formulaCount_ > 0; }
+    // Counts a formula written into a cell of a sheet being built.
+    void FormulaWritten() { ++formulaCount_; }
 
     // Column width as stored in the file (characters plus padding).
     double StoredColumnWidth(int column) const;

@@ -19,8 +19,8 @@ namespace {
 
 constexpr unsigned char kCompoundFileMagic[4] = {0xD0, 0xCF, 0x11, 0xE0};
 
-void WriteBiffCell(const BiffCell& cell, const std::vector<int>& styleOf, bool date1904, WorksheetXml& grid,
-                   CellContext& context) {
+void WriteBiffCell(const BiffCell& cell, const std::string* formula, const std::vector<int>& styleOf, bool date1904,
+                   WorksheetXml& grid, CellContext& context) {
     CellValue value = cell.value;
     int style = cell.xf >= 0 && static_cast<std::size_t>(cell.xf) < styleOf.size() ? styleOf[cell.xf] : 0;
     if (value.kind() == CellValue::Kind::Number) {
@@ -29,7 +29,13 @@ void WriteBiffCell(const BiffCell& cell, const std::vector<int>& styleOf, bool d
         else if (date1904 && context.styles->IsDate(style)) value = CellValue::Number(value.AsNumber() + 1462);
     }
     pugi::xml_node node = grid.Ensure(cell.row, cell.column);
-    WriteCell(node, value, grid.names(), context);
+    if (formula) {
+        WriteFormula(node, *formula, grid.names());
+        WriteFormulaResult(node, grid.names(), value);
+        grid.FormulaWritten();
+    } else {
+        WriteCell(node, value, grid.names(), context);
+    }
     if (style != 0) {
         if (!node.attribute("s")) node.append_attribute("s");
         node.attribute("s") = style;
@@ -39,14 +45,20 @@ void WriteBiffCell(const BiffCell& cell, const std::vector<int>& styleOf, bool d
 // The cells in row and column order, so that each one is added at the end
 // of the grid; of two records for one cell, the later one stays. The
 // cells read are let go once written.
-void WriteSheetCells(std::vector<BiffCell>& cells, const std::vector<int>& styleOf, bool date1904,
-                     WorksheetXml& grid, CellContext& context) {
+void WriteSheetCells(BiffSheet& sheet, const std::vector<int>& styleOf, bool date1904, WorksheetXml& grid,
+                     CellContext& context) {
+    std::vector<BiffCell>& cells = sheet.cells;
     auto inGridOrder = [](const BiffCell& a, const BiffCell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     };
     if (!std::is_sorted(cells.begin(), cells.end(), inGridOrder))
         std::stable_sort(cells.begin(), cells.end(), inGridOrder);
-    for (const auto& cell : cells) WriteBiffCell(cell, styleOf, date1904, grid, context);
+    for (const auto& cell : cells) {
+        auto formula = sheet.formulas.find({cell.row, cell.column});
+        WriteBiffCell(cell, formula == sheet.formulas.end() ? nullptr : &formula->second, styleOf, date1904, grid,
+                      context);
+    }
+    sheet.formulas.clear();
     std::vector<BiffCell>().swap(cells);
     grid.Touch();
 }
@@ -105,7 +117,7 @@ std::unique_ptr<WorkbookDocument> ImportWorkbook(BiffWorkbook& book, const fs::p
                                                 : context.styles->XfForFormatCode(format.code));
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
         WorksheetXml& grid = *document->Sheets()[i].cells;
-        WriteSheetCells(book.sheets[i].cells, styleOf, book.date1904, grid, context);
+        WriteSheetCells(book.sheets[i], styleOf, book.date1904, grid, context);
         grid.AddMergedAreas(book.sheets[i].merges);
     }
     return document;

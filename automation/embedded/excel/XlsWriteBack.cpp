@@ -29,7 +29,15 @@ constexpr unsigned kWorksheet = 0x00, kVisualBasicModule = 0x06;
 constexpr int kGeneralCell = 15;
 
 using Key = std::pair<int, int>;  // row, column from 1
-using Changes = std::map<Key, CellValue>;
+// A cell's new value; `result`: the formula stays, computed anew;
+// `recalculate`: the formula stays, but could not be computed here, so it
+// keeps its stored result and is marked to be computed on opening.
+struct Change {
+    CellValue value;
+    bool result = false;
+    bool recalculate = false;
+};
+using Changes = std::map<Key, Change>;
 
 unsigned Get16(std::string_view bytes, std::size_t at) {
     if (at + 2 > bytes.size()) throw std::runtime_error("a record ends too early");
@@ -137,7 +145,8 @@ private:
                     Refuse("cell " + CellReference(row, column) + " of sheet \"" + now[i].name +
                                "\" holds a new formula, which is not written into an .xls file",
                            usertext::XlsFormulaNotWritten(file_, now[i].name, CellReference(row, column)));
-                changes_[i][{row, column}] = current.value;
+                bool unknown = current.formula && current.value.IsEmpty();
+                changes_[i][{row, column}] = {current.value, current.formula, unknown};
                 if (current.value.kind() != CellValue::Kind::Empty) styles_[{i, row, column}] = CellStyle(grid.Find(row, column));
             };
             if (auto area = grid.UsedArea()) grid.ForEachCellIn(*area, [&](int r, int c, pugi::xml_node) { compare(r, c); });
@@ -213,7 +222,7 @@ private:
 
     // The record of a changed cell's value (nothing for an empty one).
     std::string ValueRecord(std::size_t sheet, const Key& key, int xf) const {
-        CellValue value = changes_[sheet].at(key);
+        CellValue value = changes_[sheet].at(key).value;
         if (value.IsEmpty()) return {};
         if (value.kind() == CellValue::Kind::Text && Utf16Of(value.AsText()).size() > kMaxLabelCharacters)
             Refuse("the text of cell " + CellReference(key.first, key.second) + " is longer than 255 characters",
@@ -238,8 +247,8 @@ private:
         }
         if (last == records.size()) throw std::runtime_error("a sheet is cut short");
         std::vector<Key> added;
-        for (const auto& [key, value] : changes)
-            if (!present.count(key) && !value.IsEmpty()) added.push_back(key);
+        for (const auto& [key, change] : changes)
+            if (!present.count(key) && !change.value.IsEmpty()) added.push_back(key);
         auto next = added.begin();
         auto addBefore = [&](Key limit) {
             for (; next != added.end() && *next < limit; ++next) Emit(out, ValueRecord(sheet, *next, NewCellXf(sheet, *next)), *next);
@@ -308,6 +317,10 @@ private:
             return;
         }
         placed_[record.offset] = out.size();
+        if (record.type == kFormula) {
+            Key k{static_cast<int>(Get16(record.Data(), 0)) + 1, static_cast<int>(Get16(record.Data(), 2)) + 1};
+            if (changes.at(k).result) return WriteResult(records, i, end, sheet, k, out);
+        }
         for (std::size_t j = i + 1; j < end; ++j) {
             if (records[j].type != kString) {
                 Key k{static_cast<int>(Get16(record.Data(), 0)) + 1, static_cast<int>(Get16(record.Data(), 2)) + 1};
@@ -333,6 +346,36 @@ private:
                 Emit(out, XlsCellRecord(k.first, k.second, xf, CellValue()), k);
             }
         });
+    }
+
+    // A formula kept with the result computed anew: its FORMULA record
+    // with the new result bytes, what follows it but the old text result,
+    // and the new text result.
+    void WriteResult(const std::vector<Raw>& records, std::size_t i, std::size_t end, std::size_t sheet, Key key,
+                     std::string& out) {
+        const Change& change = changes_[sheet].at(key);
+        CellValue value = change.value;
+        if (value.kind() == CellValue::Kind::Date) value = CellValue::Number(value.AsNumber() - (date1904_ ? k1904Offset : 0));
+        std::string formula(records[i].bytes);
+        if (formula.size() < 4 + 16) throw std::runtime_error("a formula record is too short");
+        if (change.recalculate) {
+            formula[4 + 14] = static_cast<char>(formula[4 + 14] | 0x01);  // computed whenever the file opens
+            Emit(out, formula, key);
+            for (std::size_t j = i + 1; j < end; ++j) Keep(records[j], out);
+            return;
+        }
+        formula.replace(4 + 6, 8, XlsFormulaResult(value));
+        Emit(out, formula, key);
+        for (std::size_t j = i + 1; j < end; ++j)
+            if (records[j].type != kString) Keep(records[j], out);
+        if (value.kind() != CellValue::Kind::Text) return;
+        std::string text = UnicodeString(value.AsText());
+        if (text.size() > kMaxRecordData)
+            Refuse("the text result of cell " + CellReference(key.first, key.second) + " does not fit a record",
+                   usertext::XlsCellNotWritten(file_, document_.Sheets()[sheet].name, CellReference(key.first, key.second)));
+        std::string string;
+        AppendRecord(string, kString, text);
+        out += string;
     }
 
     void Emit(std::string& out, const std::string& record, Key key) {
