@@ -14,6 +14,8 @@
 #include "automation/embedded/excel/FormulaEvaluator.h"
 #include "automation/embedded/excel/WorkbookCalculation.h"
 #include "automation/embedded/excel/WorkbookDocument.h"
+#include "automation/embedded/excel/XlsImport.h"
+#include "platform/Paths.h"
 #include "tests/common/TestSupport.h"
 
 using namespace dorvane::embedded::excel;
@@ -63,6 +65,11 @@ struct Figures {
 // calculation's: a cell that refers to itself has no value here, where
 // the program that wrote the file stored #VALUE!.
 const std::set<std::string> kCircular = {"poi_bug67784.xlsx Sheet1!A9"};
+// Excel 97 stored TRUE for AND("1",1) and 0 for SUMPRODUCT over texts,
+// where later versions (the .xlsx twin of the workbook) store #VALUE!, as
+// the calculation computes.
+const std::set<std::string> kOlderExcel = {"poi_FormulaEvalTestData.xls EverythingTests!J136",
+                                           "poi_FormulaEvalTestData.xls EverythingTests!J1368"};
 
 // Functions met that the calculation does not know, and formulas not read.
 std::map<std::string, int> unknownFunctions;
@@ -75,7 +82,8 @@ void CountUnknown(const FormulaNode& node) {
 // Strips the stored results of the formulas of one workbook, computes it
 // again and compares.
 Figures Check(const std::filesystem::path& file, std::vector<std::string>& disagreements) {
-    auto document = WorkbookDocument::Open(file, "test");
+    auto document = file.extension() == ".xls" ? ImportXls(dorvane::platform::ReadFile(file), file, "test")
+                                                : WorkbookDocument::Open(file, "test");
     std::vector<StoredFormula> formulas;
     for (int s = 0; s < static_cast<int>(document->Sheets().size()); ++s) {
         WorksheetXml* grid = document->Sheets()[static_cast<std::size_t>(s)].cells.get();
@@ -107,7 +115,8 @@ Figures Check(const std::filesystem::path& file, std::vector<std::string>& disag
         std::string where = file.filename().string() + " " +
                             document->Sheets()[static_cast<std::size_t>(formula.sheet)].name + "!" +
                             CellReference(formula.row, formula.column);
-        if (Agree(formula.stored, computed) || (kCircular.count(where) && computed.IsEmpty())) {
+        if (Agree(formula.stored, computed) || (kCircular.count(where) && computed.IsEmpty()) ||
+            (kOlderExcel.count(where) && computed == CellValue::Error("#VALUE!"))) {
             ++figures.agree;
             continue;
         }
@@ -117,13 +126,13 @@ Figures Check(const std::filesystem::path& file, std::vector<std::string>& disag
     return figures;
 }
 
-TEST(FormulaCorpus, ComputedResultsAgreeWithTheStoredOnes) {
+void CheckAll(const std::string& folder) {
     auto corpus = dorvane::testing::CorpusDir();
     if (!corpus) GTEST_SKIP() << "corpus absent";
     Figures total;
     std::vector<std::string> disagreements;
-    for (const auto& entry : std::filesystem::directory_iterator(*corpus / "xlsx")) {
-        if (entry.path().extension() != ".xlsx") continue;
+    for (const auto& entry : std::filesystem::directory_iterator(*corpus / folder)) {
+        if (entry.path().extension() != "." + folder) continue;
         Figures figures;
         try {
             figures = Check(entry.path(), disagreements);
@@ -149,5 +158,11 @@ TEST(FormulaCorpus, ComputedResultsAgreeWithTheStoredOnes) {
     EXPECT_GT(total.known, 0);
     EXPECT_EQ(total.agree, total.known);
 }
+
+TEST(FormulaCorpus, ComputedResultsAgreeWithTheStoredOnes) { CheckAll("xlsx"); }
+
+// The formulas of the Excel 97-2003 workbooks, read from their tokens:
+// their texts must compute to what Excel stored.
+TEST(FormulaCorpus, XlsFormulasReadFromTokensComputeToTheStoredResults) { CheckAll("xls"); }
 
 }  // namespace

@@ -180,3 +180,41 @@ TEST(XlsWrite, EveryCorpusWorkbookSurvivesAChangeOnEachSheet) {
         EXPECT_EQ(Differences(before, after), "");
     }
 }
+
+// A formula whose cells changed is kept, with the result computed anew;
+// the .xlsx copy keeps the formulas read from the .xls tokens.
+TEST(XlsWrite, FormulasKeepTheirTokensAndGetNewResults) {
+    DORVANE_CORPUS_FILE_OR_SKIP(refs, "xls/poi_55906-MultiSheetRefs.xls");
+    TempDir dir;
+    fs::path file = CopyOf(refs, dir);
+    std::string original = WorkbookStream(file);
+    auto app = CreateExcelApplication();
+    Book book = app->Workbooks()->Open(file.string());
+    auto total = book->Sheets()->Item(1)->Cells(3, 1);
+    ASSERT_TRUE(total->HasFormula());
+    EXPECT_EQ(total->Formula(), "=SUM(Sheet1:Sheet3!A1)");
+    const double before = total->Value().AsNumber();
+    book->Sheets()->Item(2)->Cells(1, 1)->SetValue(CellValue::Number(1000));  // one of the summed cells
+    const double after = total->Value().AsNumber();
+    EXPECT_NE(after, before);
+    book->Save();
+    book->SaveAs((dir / "copy.xlsx").string());
+    book->Close(false);
+
+    EXPECT_EQ((Values(file)[{0, 3, 1}]), CellValue::Number(after));
+    // The formula records of the sheet are the same but for the results.
+    auto formulas = [](const std::string& stream) {
+        std::vector<std::string> out;
+        for (const Rec& r : Records(stream))
+            if (r.type == 0x0006) out.push_back(r.data.substr(0, 6) + r.data.substr(14));
+        return out;
+    };
+    EXPECT_EQ(formulas(original), formulas(WorkbookStream(file)));
+    book = app->Workbooks()->Open(file.string());
+    EXPECT_EQ(book->Sheets()->Item(1)->Cells(3, 1)->Formula(), "=SUM(Sheet1:Sheet3!A1)");
+    book->Close(false);
+
+    book = app->Workbooks()->Open((dir / "copy.xlsx").string());
+    EXPECT_EQ(book->Sheets()->Item(1)->Cells(3, 8)->Formula(), "=SUM(Sheet1:Sheet3!A1:B2)");
+    EXPECT_EQ(book->Sheets()->Item(1)->Cells(3, 1)->Value(), CellValue::Number(after));
+}
