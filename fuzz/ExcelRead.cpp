@@ -1,6 +1,7 @@
 #include "fuzz/ExcelRead.h"
 
 #include <exception>
+#include <filesystem>
 
 #include "automation/Instances.h"
 #include "automation/excel/Excel.h"
@@ -34,6 +35,34 @@ void OpenAndReadWorkbook(const std::string& file) {
         // A refused call on a damaged workbook: fine.
     }
     workbook->Close(false);
+}
+
+void ChangeSaveAndReopen(const std::string& file, const std::string& copy) {
+    static auto app = CreateExcelApplication();
+    excel::Ref<excel::Workbook> workbook;
+    try {
+        workbook = app->Workbooks()->Open(file);
+    } catch (const std::exception&) {
+        return;
+    }
+    bool saved = false;
+    try {
+        auto sheet = workbook->Sheets()->Item(1);
+        if (sheet->IsWorksheet()) {
+            sheet->Range("A1")->SetValue(excel::CellValue::Number(1234.5));
+            sheet->Range("B2")->SetValue(excel::CellValue::Text("合计"));
+            sheet->Range("C3")->SetFormula("=SUM(A1:A10)");
+            sheet->Range("D4")->SetValue(excel::CellValue());
+        }
+        workbook->SaveAs(copy);
+        saved = true;
+    } catch (const std::exception&) {
+        // A workbook that cannot be written in that format: refused, fine.
+    }
+    workbook->Close(false);
+    if (saved) OpenAndReadWorkbook(copy);
+    std::error_code ignored;
+    std::filesystem::remove(copy, ignored);
 }
 
 }  // namespace dorvane::fuzz

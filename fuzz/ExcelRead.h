@@ -9,4 +9,9 @@ namespace dorvane::fuzz {
 
 void OpenAndReadWorkbook(const std::string& file);
 
+// Opens the workbook, changes a few cells (a number, a text, a formula, a
+// cleared cell) and saves it under `copy`, whose extension chooses the
+// format written; then opens and reads the copy.
+void ChangeSaveAndReopen(const std::string& file, const std::string& copy);
+
 }  // namespace dorvane::fuzz
