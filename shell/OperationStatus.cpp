@@ -1,6 +1,20 @@
 #include "shell/OperationStatus.h"
 
+#include "formatting/FieldDescriptions.h"
+
 namespace dorvane::shell {
+
+namespace {
+
+// The caption of the switch that includes special tables, as the main
+// window shows it.
+QString SpecialTablesCaption() {
+    const formatting::FieldDescription* field = formatting::FindFieldDescription("Check3");
+    if (!field) return {};
+    return QString::fromUtf8(field->caption.data(), static_cast<qsizetype>(field->caption.size())).trimmed();
+}
+
+}  // namespace
 
 QString SectionBreaksStatus(std::optional<int> removed) {
     if (!removed) return QString::fromUtf8("已删除分节符");
@@ -29,7 +43,9 @@ QString TablesStatus(const formatting::FormatTablesReport& report) {
 }
 
 QString SelectedTableStatus(const formatting::FormatTablesReport& report) {
-    if (report.skipped > 0) return QString::fromUtf8("未排版：此表格为特殊表格（无左框线和上框线），已跳过");
+    if (report.skipped > 0)
+        return QString::fromUtf8("未排版：此表格为特殊表格（无左框线和上框线），已跳过；要排版这类表格，请勾选“%1”")
+            .arg(SpecialTablesCaption());
     return QString::fromUtf8("已排版此表格");
 }
 

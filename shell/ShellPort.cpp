@@ -29,11 +29,16 @@ void ShellPort::ShowFailure(const std::string& text, const std::string& details)
                     QString::fromStdString(details));
 }
 
+// A run of one table from the document window's menu leaves the main
+// window as it is: the user works in the document window, and the main
+// window must not come up over it.
 void ShellPort::HideMainWindow() {
+    if (selectedTableRun_) return;
     if (QWidget* window = mainWindow_()) window->hide();
 }
 
 void ShellPort::ShowMainWindow() {
+    if (selectedTableRun_) return;
     if (QWidget* window = mainWindow_()) window->show();
 }
 

@@ -45,7 +45,8 @@ public:
     // to date, so that the user sees the result the message speaks of).
     void SetBeforeMessage(std::function<void()> beforeMessage);
     // While set, a table run works on the selected table as if the
-    // single-table window were showing.
+    // single-table window were showing, and neither hides nor shows the
+    // main window.
     void SetSelectedTableRun(bool selectedTableOnly) { selectedTableRun_ = selectedTableOnly; }
 
     // The modal message box: OK only, no icon. Carriage returns without a

@@ -132,5 +132,40 @@ TEST_F(OperationFeedbackTest, TableMenuFormatsOnlyThatTableAsOneUndoStep) {
     EXPECT_EQ(MainPart(file), original);
 }
 
+TEST_F(OperationFeedbackTest, TableMenuLeavesTheMainWindowAsItIsAndNamesTheSwitchThatIncludesSpecialTables) {
+    // A table without lines, of the kind used to hold text in place.
+    const std::string special =
+        "<w:tbl><w:tblPr><w:tblBorders><w:top w:val=\"nil\"/><w:left w:val=\"nil\"/><w:bottom w:val=\"nil\"/>"
+        "<w:right w:val=\"nil\"/><w:insideH w:val=\"nil\"/><w:insideV w:val=\"nil\"/></w:tblBorders></w:tblPr>"
+        "<w:tblGrid><w:gridCol w:w=\"2000\"/></w:tblGrid><w:tr><w:tc><w:p><w:r><w:t>落款</w:t></w:r></w:p></w:tc>"
+        "</w:tr></w:tbl>";
+    DocumentWindow* window = OpenThroughWelcome(Write("special.docx", Para("前文") + special + Para("后文")));
+    ASSERT_NE(window, nullptr);
+    Form4& main = shell().MainWindow();
+    main.hide();  // the user closed it and works in the document window
+
+    QMenu* menu = RightClick(window->Preview(), window->Preview()->Tables().at(0));
+    ASSERT_NE(menu, nullptr);
+    Entry(menu, "排版此表格")->trigger();
+    delete menu;
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_FALSE(main.isVisible()) << "the main window does not come up after the run";
+    const QString status = window->StatusText();
+    EXPECT_TRUE(status.startsWith(QString::fromUtf8("未排版：此表格为特殊表格"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QString::fromUtf8("“包含特殊表格（预览中看不到线条的表格）”"))) << status.toStdString();
+    EXPECT_FALSE(status.contains(QStringLiteral("Check"))) << "no internal name";
+
+    // Shown, it stays shown (and is not hidden during the run either).
+    main.show();
+    bool shownDuringRun = false;
+    onMessage = [&](const QString&) { shownDuringRun = main.isVisible(); };
+    menu = RightClick(window->Preview(), window->Preview()->Tables().at(0));
+    ASSERT_NE(menu, nullptr);
+    Entry(menu, "排版此表格")->trigger();
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(shownDuringRun);
+    EXPECT_TRUE(main.isVisible());
+}
+
 }  // namespace
 }  // namespace dorvane::shell::wordwindow::testing
