@@ -42,12 +42,14 @@ public:
 private:
     bool Prepare();
     bool PrepareSteps();
+    void ReadStartingSums();
     std::int16_t SheetPosition();
     void AddSources();
     bool AddSource(const std::string& name);
     void OpenSource(const std::string& fileName);
     SourceContribution AddCells(excel::Sheet& source);
-    double Number(const Ref<excel::Range>& cell, const char* which);
+    bool WriteSums();
+    double Number(const excel::CellValue& value, excel::Sheet& sheet, int row, int column, const char* which);
 
     void TooFewWorksheets(const std::string& fileName);
     void DataError(const std::string& fileName, const std::string& failure);
@@ -69,6 +71,9 @@ private:
     Ref<excel::Sheet> resultSheet_;
     Ref<excel::Range> region_;
     std::vector<std::pair<int, int>> cells_;  // (row, column) in the region's order
+    std::vector<std::size_t> positions_;      // of each cell among the region's values
+    std::vector<double> sums_;                // the running sum of each cell
+    std::string address_;                     // of the region, to read the sources' cells
     // What the region held before the run, to give back when it stops.
     struct SavedCell {
         int row = 0, column = 0;
@@ -122,7 +127,20 @@ bool SummationRun::PrepareSteps() {
     region_ = app_->Selection();
     SaveRegion();
     region_->ClearContents();
+    ReadStartingSums();
     return true;
+}
+
+// The region's values once cleared (0 unless a cell could not be cleared):
+// the sums start from them. The sums are kept here while the sources are
+// added and written into the region when every source is in.
+void SummationRun::ReadStartingSums() {
+    const std::vector<excel::CellValue> values = region_->Values();
+    sums_.reserve(cells_.size());
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const auto [row, column] = cells_[i];
+        sums_.push_back(Number(values.at(positions_[i]), *resultSheet_, row, column, "result"));
+    }
 }
 
 // Lists the region's cells and keeps what they hold. A cell that two areas
@@ -130,10 +148,16 @@ bool SummationRun::PrepareSteps() {
 // source into it twice.
 void SummationRun::SaveRegion() {
     std::set<std::pair<int, int>> seen;
+    address_ = region_->Address();
+    std::size_t index = 0;
     for (const auto& cell : region_->Cells()) {
         std::pair<int, int> position{cell->Row(), cell->Column()};
-        if (!seen.insert(position).second) continue;
+        if (!seen.insert(position).second) {
+            ++index;
+            continue;
+        }
         cells_.push_back(position);
+        positions_.push_back(index++);
         SavedCell saved{position.first, position.second, {}, cell->Value()};
         if (cell->HasFormula()) saved.formula = cell->Formula();
         if (!saved.formula.empty() || !saved.value.IsEmpty()) saved_.push_back(std::move(saved));
@@ -165,6 +189,8 @@ void SummationRun::AddSources() {
         if (!AddSource(name)) return;
         ++result_.sourcesAdded;
     }
+    // Without a source the region stays as cleared.
+    if (result_.sourcesAdded > 0 && !WriteSums()) return;
     RestoreDisplay();
     result_.file.clear();
     Stop(SumOutcome::Done, {});
@@ -214,33 +240,62 @@ void SummationRun::OpenSource(const std::string& fileName) {
     source_->SetPrecisionAsDisplayed(true);
 }
 
-// Each cell: the result's value plus the source's value, written back as a
-// plain number; the result sheet itself holds the running sums. Returns
+// Each cell: the running sum plus the source's value. The source's region
+// is read at once, in the region's order; its cells are then taken one by
+// one, so that the first that cannot be added is the cell named. Returns
 // what the source added, from the very values added.
 SourceContribution SummationRun::AddCells(excel::Sheet& source) {
     SourceContribution added;
     added.sheet = source.Name();
-    for (const auto& [row, column] : cells_) {
+    if (cells_.empty()) return added;
+    result_.row = cells_.front().first;
+    result_.column = cells_.front().second;
+    const std::vector<excel::CellValue> values = source.Range(address_)->Values();
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const auto [row, column] = cells_[i];
         result_.row = row;
         result_.column = column;
-        auto target = resultSheet_->Cells(row, column);
-        const double a = Number(target, "result");
-        auto cell = source.Cells(row, column);
-        const double b = Number(cell, "source");
-        const double sum = b + a;
+        const excel::CellValue& value = values.at(positions_[i]);
+        const double b = Number(value, source, row, column, "source");
+        const double sum = b + sums_[i];
         if (!std::isfinite(sum)) throw DataFailure("the sum exceeds the range of numbers");
-        target->SetValue(excel::CellValue::Number(sum));
+        sums_[i] = sum;
         added.subtotal += b;
-        if (!cell->Value().IsEmpty()) ++added.nonEmptyCells;
+        if (!value.IsEmpty()) ++added.nonEmptyCells;
     }
     return added;
 }
 
-double SummationRun::Number(const Ref<excel::Range>& cell, const char* which) {
-    const excel::CellValue value = cell->Value();
+// Writes the sums into the region as plain numbers; false when the run
+// ended on a cell that could not be written.
+bool SummationRun::WriteSums() {
+    result_.file.clear();
+    try {
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            const auto [row, column] = cells_[i];
+            result_.row = row;
+            result_.column = column;
+            resultSheet_->Cells(row, column)->SetValue(excel::CellValue::Number(sums_[i]));
+        }
+    } catch (const std::exception& e) {
+        RestoreRegion();
+        port_.ShowMessage(ResultUnwritableMessage(result_.row, result_.column), kInterruptedTitle);
+        RestoreDisplay();
+        Stop(SumOutcome::ResultUnwritable, "row " + std::to_string(result_.row) + ", column " +
+                                               std::to_string(result_.column) + ": " + e.what());
+        return false;
+    }
+    return true;
+}
+
+double SummationRun::Number(const excel::CellValue& value, excel::Sheet& sheet, int row, int column,
+                            const char* which) {
     // A formula that could not be computed has no value; it is not 0.
-    if (value.IsEmpty() && cell->HasFormula())
-        throw DataFailure(std::string("the ") + which + " formula " + cell->Formula() + " has no value");
+    if (value.IsEmpty()) {
+        auto cell = sheet.Cells(row, column);
+        if (cell->HasFormula())
+            throw DataFailure(std::string("the ") + which + " formula " + cell->Formula() + " has no value");
+    }
     if (auto number = CellNumber(value)) return *number;
     using Kind = excel::CellValue::Kind;
     const bool hasText = value.kind() == Kind::Text || value.kind() == Kind::Error;

@@ -20,6 +20,7 @@ enum class SumOutcome {
     TooFewWorksheets,    // a source has fewer worksheets than the sheet position
     DataError,           // a cell of a source could not be added
     SourceUnreadable,    // a source failed outside its cells (cannot be opened...)
+    ResultUnwritable,    // the sums could not be written into the region
 };
 
 // What one source contributed, as the run added it: the figures an audit

@@ -43,4 +43,9 @@ std::string SourceUnreadableMessage(const std::string& fileName) {
            "汇总区域已清除.由于计算中断会造成结果不正确,请在核对该文件后重新执行汇总.";
 }
 
+std::string ResultUnwritableMessage(int row, int column) {
+    return "无法把汇总结果写入结果工作表第" + std::to_string(row) + "行第" + std::to_string(column) +
+           "列." + kBreak + "汇总区域已恢复原样.请检查结果工作簿后重新执行汇总.";
+}
+
 }  // namespace dorvane::summary

@@ -23,5 +23,8 @@ std::string DataErrorMessage(int row, int column);
 // A source could not be opened or read before any of its cells was
 // visited; shown under kInterruptedTitle.
 std::string SourceUnreadableMessage(const std::string& fileName);
+// The sums could not be written into a cell of the region; shown under
+// kInterruptedTitle.
+std::string ResultUnwritableMessage(int row, int column);
 
 }  // namespace dorvane::summary

@@ -150,6 +150,7 @@ public:
 
     // Cell work for ranges (SheetCells.cpp).
     x::CellValue ReadValue(int row, int column) const;
+    std::vector<x::CellValue> ReadValues(const std::vector<CellArea>& areas) const;
     std::string DisplayText(int row, int column) const;
     std::string FittedText(int row, int column, const std::function<bool(const std::string&)>& fits) const;
     void WriteValue(const std::vector<CellArea>& areas, const x::CellValue& value);
@@ -179,6 +180,7 @@ public:
         : sheet_(std::move(sheet)), areas_(std::move(areas)) {}
 
     x::CellValue Value() const override;
+    std::vector<x::CellValue> Values() const override;
     void SetValue(const x::CellValue& value) override;
     std::string Text() const override;
     bool HasFormula() const override;

@@ -12,6 +12,8 @@ constexpr long long kMaxEnumeratedCells = 4 << 20;
 
 x::CellValue RangeImpl::Value() const { return sheet_->ReadValue(areas_.front().top, areas_.front().left); }
 
+std::vector<x::CellValue> RangeImpl::Values() const { return sheet_->ReadValues(areas_); }
+
 void RangeImpl::SetValue(const x::CellValue& value) { sheet_->WriteValue(areas_, value); }
 
 bool RangeImpl::HasFormula() const { return sheet_->HasFormula(areas_.front().top, areas_.front().left); }

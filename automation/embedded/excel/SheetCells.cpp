@@ -119,6 +119,27 @@ x::CellValue SheetImpl::ReadValue(int row, int column) const {
     return ReadCell(c, grid.names(), Book("Range.Value")->Document("Range.Value").Context());
 }
 
+// The cells present are visited in file order; the absent ones stay empty.
+std::vector<x::CellValue> SheetImpl::ReadValues(const std::vector<CellArea>& areas) const {
+    const WorksheetXml& grid = Grid("Range.Value");
+    if (CellCount(areas) > kMaxCellsAtOnce)
+        throw AutomationError("Range.Value", "too many cells to read at once");
+    auto book = Book("Range.Value");
+    const CellContext& context = book->Document("Range.Value").Context();
+    std::vector<x::CellValue> values(static_cast<std::size_t>(CellCount(areas)));
+    std::size_t first = 0;
+    for (const auto& area : areas) {
+        const auto columns = static_cast<std::size_t>(area.Columns());
+        grid.ForEachCellIn(area, [&](int row, int column, pugi::xml_node c) {
+            const std::size_t at = first + static_cast<std::size_t>(row - area.top) * columns +
+                                   static_cast<std::size_t>(column - area.left);
+            values[at] = ReadCell(c, grid.names(), context);
+        });
+        first += static_cast<std::size_t>(area.CellCount());
+    }
+    return values;
+}
+
 std::string SheetImpl::DisplayText(int row, int column) const {
     const WorksheetXml& grid = Grid("Range.Text");
     pugi::xml_node c = grid.Find(row, column);
