@@ -30,6 +30,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// While the run adds one source, Excel may read the next ones: they are
+// opened in the listing's order. The hint is withdrawn however the run
+// ends, so that nothing is read for a run that stopped.
+class SourcesReadAhead {
+public:
+    SourcesReadAhead(excel::Application& app, const std::vector<std::string>& names, const std::string& folder)
+        : app_(app) {
+        std::vector<std::string> files;
+        for (const auto& name : names) files.push_back(platform::MapPath(folder + name).string());
+        Hint(files);
+    }
+    ~SourcesReadAhead() { Hint({}); }
+    SourcesReadAhead(const SourcesReadAhead&) = delete;
+    SourcesReadAhead& operator=(const SourcesReadAhead&) = delete;
+
+private:
+    // Only a hint: the sources are opened one by one all the same.
+    void Hint(const std::vector<std::string>& files) {
+        try {
+            app_.Workbooks()->OpenAhead(files);
+        } catch (const std::exception&) {
+        }
+    }
+    excel::Application& app_;
+};
+
 class SummationRun {
 public:
     explicit SummationRun(UserPort& port) : port_(port) {}
@@ -185,6 +211,7 @@ void SummationRun::AddSources() {
         Unreadable("自动汇总", e.what());
         return;
     }
+    SourcesReadAhead readAhead(*app_, names, folder_);
     for (const auto& name : names) {
         if (!AddSource(name)) return;
         ++result_.sourcesAdded;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "automation/excel/ExcelTypes.h"
 
@@ -16,6 +17,10 @@ public:
     // Opens a workbook (.xlsx or .xls, told apart by the file's first
     // bytes); it becomes active and the newest item.
     virtual Ref<Workbook> Open(const std::string& fileName) = 0;
+    // A hint that these files are about to be opened one after the other,
+    // in this order: they may be read ahead. Open answers as it would
+    // without it. An empty list withdraws the hint.
+    virtual void OpenAhead(const std::vector<std::string>& fileNames) {}
 };
 
 class Application {

@@ -16,7 +16,11 @@ public:
     virtual CellValue Value() const = 0;
     // Every cell's value, in the order Cells() lists them: a whole region
     // read at once, as Excel's Value of a range of several cells.
-    virtual std::vector<CellValue> Values() const = 0;
+    virtual std::vector<CellValue> Values() {
+        std::vector<CellValue> values;
+        for (const auto& cell : Cells()) values.push_back(cell->Value());
+        return values;
+    }
     // Sets every cell of the range; a formula there is replaced.
     virtual void SetValue(const CellValue& value) = 0;
     // The first cell's value as its number format displays it.

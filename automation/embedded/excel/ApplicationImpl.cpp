@@ -23,6 +23,7 @@ public:
     x::Ref<x::Workbook> Item(int index) override { return app_->Item(index); }
     x::Ref<x::Workbook> Add() override { return app_->Add(); }
     x::Ref<x::Workbook> Open(const std::string& fileName) override { return app_->Open(fileName); }
+    void OpenAhead(const std::vector<std::string>& fileNames) override { app_->OpenAhead(fileNames); }
 
 private:
     std::shared_ptr<ApplicationImpl> app_;
@@ -62,6 +63,7 @@ x::Ref<x::Range> ApplicationImpl::Selection() {
 }
 
 void ApplicationImpl::Quit() {
+    readAhead_.reset();
     for (auto& workbook : workbooks_) workbook->MarkClosed();
     workbooks_.clear();
     active_.reset();
@@ -127,8 +129,21 @@ std::shared_ptr<WorkbookImpl> ApplicationImpl::Open(const std::string& fileName)
     if (!fs::is_regular_file(file, ec))
         throw AutomationError("Workbooks.Open", file.string() + ": the file could not be found", usertext::FileNotFound(file.string()));
     std::optional<std::string> xlsBytes;
-    auto document = OpenWorkbookFile(file, xlsBytes);
+    std::unique_ptr<WorkbookDocument> document = readAhead_ ? readAhead_->Take(file, xlsBytes) : nullptr;
+    if (!document) document = OpenWorkbookFile(file, xlsBytes);
     return Adopt(std::make_shared<WorkbookImpl>(weak_from_this(), std::move(document), file, "", std::move(xlsBytes)));
+}
+
+void ApplicationImpl::OpenAhead(const std::vector<std::string>& fileNames) {
+    CheckRunning("Workbooks.OpenAhead");
+    readAhead_.reset();
+    if (fileNames.empty()) return;
+    std::vector<fs::path> files;
+    for (const auto& name : fileNames) {
+        std::error_code ec;
+        files.push_back(fs::absolute(platform::MapPath(name), ec).lexically_normal());
+    }
+    readAhead_ = std::make_unique<WorkbookReadAhead>(std::move(files));
 }
 
 void ApplicationImpl::Activate(const WorkbookImpl* workbook) {

@@ -1,7 +1,7 @@
 #include "automation/embedded/excel/DecimalDigits.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace dorvane::embedded::excel {
@@ -11,13 +11,18 @@ DecimalDigits DecimalDigits::Of(double value) {
     value = std::fabs(value);
     if (value == 0 || !std::isfinite(value)) return d;
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    // "d.dddddddddddddde+XX"
+    // "d.dddddddddddddde+XX", correctly rounded as printf's "%.14e"
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
     std::string digits;
     const char* p = buffer;
-    for (; *p && *p != 'e'; ++p)
+    for (; p != written.ptr && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') digits += *p;
-    int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    int exponent = 0;
+    if (p != written.ptr) {
+        ++p;
+        if (*p == '+') ++p;
+        std::from_chars(p, written.ptr, exponent);
+    }
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     d.digits = digits;
     d.point = exponent + 1;

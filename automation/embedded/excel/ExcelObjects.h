@@ -13,6 +13,7 @@
 
 #include "automation/embedded/excel/EmbeddedExcel.h"
 #include "automation/embedded/excel/WorkbookDocument.h"
+#include "automation/embedded/excel/WorkbookReadAhead.h"
 
 namespace dorvane::embedded::excel {
 
@@ -57,6 +58,7 @@ public:
     std::shared_ptr<WorkbookImpl> Item(int index);
     std::shared_ptr<WorkbookImpl> Add();
     std::shared_ptr<WorkbookImpl> Open(const std::string& fileName);
+    void OpenAhead(const std::vector<std::string>& fileNames);
     void Activate(const WorkbookImpl* workbook);
     void Closed(const WorkbookImpl* workbook);
     // Another open workbook saved under that file, if any.
@@ -73,6 +75,7 @@ private:
     bool visible_ = false, registered_ = false, quit_ = false;
     double maxChange_ = 0.001;
     std::function<void()> changeListener_;
+    std::unique_ptr<WorkbookReadAhead> readAhead_;
 };
 
 class WorkbookImpl : public x::Workbook, public std::enable_shared_from_this<WorkbookImpl> {
@@ -180,7 +183,7 @@ public:
         : sheet_(std::move(sheet)), areas_(std::move(areas)) {}
 
     x::CellValue Value() const override;
-    std::vector<x::CellValue> Values() const override;
+    std::vector<x::CellValue> Values() override;
     void SetValue(const x::CellValue& value) override;
     std::string Text() const override;
     bool HasFormula() const override;

@@ -1,5 +1,6 @@
 #include "automation/embedded/excel/NumberFormat.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -445,6 +446,13 @@ double NumberFormat::RoundAsDisplayed(double value) const {
         digits.RoundToDecimals(section->fractionDigits + 2 * section->percents - 3 * section->scaleThousands);
     }
     return sign * digits.ToDouble();
+}
+
+bool NumberFormat::KeepsEveryNumber() const {
+    return std::none_of(sections_.begin(), sections_.end(), [](const Section& section) {
+        return section.kind == Section::Kind::Number && !section.fraction &&
+               section.integerDigits + section.fractionDigits > 0;
+    });
 }
 
 // General: fixed notation in at most 11 characters (digits and the point;

@@ -37,6 +37,9 @@ public:
     // The number rounded to the precision the format displays (dates,
     // times and text-only formats keep it).
     double RoundAsDisplayed(double value) const;
+    // Whether RoundAsDisplayed keeps every number as it is (General, dates,
+    // fractions, text): cells in such a format need not be read for it.
+    bool KeepsEveryNumber() const;
 
     struct Token;
     struct Section;

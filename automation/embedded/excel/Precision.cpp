@@ -18,15 +18,19 @@ std::vector<CellArea> RoundCells(WorksheetXml& grid, const Styles& styles, bool 
     const Names& names = grid.names();
     std::vector<CellArea> changed;
     grid.ForEachCellIn(CellArea{1, 1, kMaxRows, kMaxColumns}, [&](int row, int column, pugi::xml_node c) {
+        // Most cells are General: their numbers stay as they are.
+        const int style = CellStyle(c);
+        if (styles.IsDate(style)) return;
+        const NumberFormat& format = styles.FormatOf(style);
+        if (format.KeepsEveryNumber()) return;
         if (HasFormula(c, names) != formulas) return;
         std::string_view type = c.attribute("t").value();
         if (!type.empty() && type != "n") return;  // text, booleans, errors, ISO dates
         pugi::xml_node v = names.Child(c, "v");
         if (!v) return;
         auto number = ParseNumberText(v.text().get());
-        int style = CellStyle(c);
-        if (!number || styles.IsDate(style)) return;
-        double rounded = styles.FormatOf(style).RoundAsDisplayed(*number);
+        if (!number) return;
+        double rounded = format.RoundAsDisplayed(*number);
         if (rounded == *number) return;
         v.text().set(NumberText(rounded).c_str());
         changed.push_back({row, column, row, column});

@@ -12,7 +12,7 @@ constexpr long long kMaxEnumeratedCells = 4 << 20;
 
 x::CellValue RangeImpl::Value() const { return sheet_->ReadValue(areas_.front().top, areas_.front().left); }
 
-std::vector<x::CellValue> RangeImpl::Values() const { return sheet_->ReadValues(areas_); }
+std::vector<x::CellValue> RangeImpl::Values() { return sheet_->ReadValues(areas_); }
 
 void RangeImpl::SetValue(const x::CellValue& value) { sheet_->WriteValue(areas_, value); }
 
