@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include "shell/ScreenPlace.h"
 #include "shell/Twips.h"
 
 namespace dorvane::shell {
@@ -12,6 +13,7 @@ Form1::Form1(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8("选中一个表设置"));
     FixClientSizeTwips(this, 3270, 585);
+    KeepOnScreenWhenShown(*this);
 
     Command1 = new QPushButton(QString::fromUtf8("确 定"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

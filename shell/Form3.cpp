@@ -10,6 +10,7 @@
 #include "automation/word/WordTypes.h"
 #include "formatting/LinePreviewTable.h"
 #include "shell/LineSamples.h"
+#include "shell/ScreenPlace.h"
 #include "shell/Twips.h"
 
 namespace dorvane::shell {
@@ -53,6 +54,7 @@ Form3::Form3(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixedS
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QString::fromUtf8("表格上下、左右和内部线型设置"));
     FixClientSizeTwips(this, 8415, 9510);
+    KeepOnScreenWhenShown(*this);
     for (int group = 1; group <= 3; ++group) BuildFrame(group, 120 + (group - 1) * 3120);
 }
 

@@ -50,12 +50,14 @@ void Form4::BuildLeftHalf() {
     AddField(table, "Check3", {0, kRow4, 0, 120, 5500});
 
     QGroupBox* text = AddFrame("表内文字", kFrameLeft, 2040, kFrameWidth, 1800);
-    AddField(text, "Combo1", {120, kRow1, 840, 1000, 1335});
-    AddField(text, "Combo3", {120, kRow2, 840, 1000, 1335});
-    AddField(text, "Combo2", {120, kRow3, 840, 1000, 1335});
-    AddField(text, "Combo4", {2520, kRow1, 840, 3400, 1095});
-    AddField(text, "Combo12", {2520, kRow2, 840, 3400, 2340});
-    AddField(text, "Combo5", {2520, kRow3, 1860, 4440, 1300});
+    // The left column as wide as "仿宋_GB2312", the right one as wide as
+    // "Times New Roman".
+    AddField(text, "Combo1", {120, kRow1, 840, 1000, 1560});
+    AddField(text, "Combo3", {120, kRow2, 840, 1000, 1560});
+    AddField(text, "Combo2", {120, kRow3, 840, 1000, 1560});
+    AddField(text, "Combo4", {2640, kRow1, 840, 3520, 1095});
+    AddField(text, "Combo12", {2640, kRow2, 840, 3520, 2220});
+    AddField(text, "Combo5", {2640, kRow3, 1860, 4500, 1240});
     AddField(text, "Check5", {0, kRow4, 0, 120, 2880});
     AddField(text, "Check4", {3280, kRow4, 1800, 3000, 255});
 

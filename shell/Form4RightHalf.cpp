@@ -52,9 +52,9 @@ void Form4::BuildRightHalf() {
     AddField(outside, "Combo20", {120, kRow2, 840, 1000, 1095});
     AddField(outside, "Combo19", {120, kRow3, 840, 1000, 1095});
     AddField(outside, "Combo16", {120, kRow4, 840, 1000, 1095});
-    AddField(outside, "Combo17", {2280, kRow1, 840, 3160, 1935});
-    AddField(outside, "Combo18", {2280, kRow2, 840, 3160, 1935});
-    AddField(outside, "Combo14", {2280, kRow3, 840, 3160, 1935});
+    AddField(outside, "Combo17", {2280, kRow1, 840, 3160, 2040});
+    AddField(outside, "Combo18", {2280, kRow2, 840, 3160, 2040});
+    AddField(outside, "Combo14", {2280, kRow3, 840, 3160, 2040});
     Command10 = AddButton(outside, "Command10", "开  始", 3160, kRow4 - 45, 1335, 390);
 
     QStyle* style = QApplication::style();

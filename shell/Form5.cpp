@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "shell/ScreenPlace.h"
 #include "shell/Twips.h"
 
 namespace dorvane::shell {
@@ -53,6 +54,12 @@ void Form5::CentreOnScreen() {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+    KeepOnScreen(*this);
+}
+
+void Form5::showEvent(QShowEvent* event) {
+    CentreOnScreen();
+    QWidget::showEvent(event);
 }
 
 }  // namespace dorvane::shell

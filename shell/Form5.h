@@ -25,6 +25,10 @@ public:
 
     // Places the window in the middle of the screen.
     void CentreOnScreen();
+
+protected:
+    // Every time it shows: in the middle of the screen, wholly on it.
+    void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace dorvane::shell

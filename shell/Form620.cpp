@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "shell/ScreenPlace.h"
 #include "shell/Twips.h"
 
 namespace dorvane::shell {
@@ -33,6 +34,7 @@ Form620::Form620(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form620"));
     setWindowTitle(QString::fromUtf8("Kelbrith /  Dorvane"));
     FixClientSizeTwips(this, 12570, 5430);
+    KeepOnScreenWhenShown(*this);
 
     Notes = new QLabel(QString::fromUtf8(kNotes), this);
     Notes->setObjectName(QStringLiteral("Notes"));

@@ -13,13 +13,13 @@ namespace {
 // Watches one window's hide and show.
 class PlaceKeeper : public QObject {
 public:
-    explicit PlaceKeeper(QWidget& window) : QObject(&window), window_(window) {
+    PlaceKeeper(QWidget& window, bool remember) : QObject(&window), window_(window), remember_(remember) {
         window.installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != &window_) return false;
-        if (event->type() == QEvent::Hide && !window_.isMinimized()) {
+        if (event->type() == QEvent::Hide && remember_ && !window_.isMinimized()) {
             place_ = window_.pos();
         } else if (event->type() == QEvent::Show) {
             if (place_) window_.move(*place_);
@@ -30,6 +30,7 @@ public:
 
 private:
     QWidget& window_;
+    bool remember_;
     std::optional<QPoint> place_;
 };
 
@@ -54,6 +55,8 @@ void KeepOnScreen(QWidget& window) {
     if (x != frame.x() || y != frame.y()) window.move(x, y);
 }
 
-void RememberPlace(QWidget& window) { new PlaceKeeper(window); }
+void KeepOnScreenWhenShown(QWidget& window) { new PlaceKeeper(window, false); }
+
+void RememberPlace(QWidget& window) { new PlaceKeeper(window, true); }
 
 }  // namespace dorvane::shell

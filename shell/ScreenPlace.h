@@ -12,6 +12,9 @@ namespace dorvane::shell {
 // its screen's available area.
 void KeepOnScreen(QWidget& window);
 
+// From now on, every time the window shows it lies wholly on the screen.
+void KeepOnScreenWhenShown(QWidget& window);
+
 // From now on, every time the window shows it comes back where it was last
 // hidden, and lies wholly on the screen.
 void RememberPlace(QWidget& window);

@@ -173,7 +173,6 @@ void Shell::LoadMainWindow() {
         form->WordApp->Activate();
         Form5& welcome = WelcomeWindow();
         welcome.show();
-        welcome.CentreOnScreen();
     } catch (const std::exception&) {
         port_.ShowMessage(kWordClosedMessage);
     }

@@ -14,6 +14,7 @@
 
 #include "automation/embedded/excel/EmbeddedExcel.h"
 #include "shell/FailureBox.h"
+#include "shell/ScreenPlace.h"
 #include "shell/excel/ExcelWindows.h"
 #include "shell/excel/SheetGrid.h"
 #include "shell/excel/SheetModel.h"
@@ -36,6 +37,7 @@ QString WithXlsxSuffix(const QString& file) {
 WorkbookWindow::WorkbookWindow(ExcelWindows& owner, excel::Ref<excel::Workbook> workbook)
     : owner_(owner), workbook_(std::move(workbook)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    KeepOnScreenWhenShown(*this);
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);

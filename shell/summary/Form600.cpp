@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "shell/ScreenPlace.h"
 #include "shell/Twips.h"
 
 namespace dorvane::shell {
@@ -50,6 +51,7 @@ Form600::Form600(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form600"));
     setWindowTitle(QString::fromUtf8("Kelbrith  /  Dorvane"));
     FixClientSizeTwips(this, 16110, 5490);
+    KeepOnScreenWhenShown(*this);
 
     QLabel* heading = AddText("Label1", "Kelbrith", 360, 120, 4000, 600);
     QFont headingFont = heading->font();

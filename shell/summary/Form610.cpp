@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "shell/ScreenPlace.h"
 #include "shell/Twips.h"
 
 namespace dorvane::shell {
@@ -24,6 +25,7 @@ Form610::Form610(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form610"));
     setWindowTitle(QStringLiteral("Form610"));
     FixClientSizeTwips(this, 12600, 5325);
+    KeepOnScreenWhenShown(*this);
 
     Image1 = new QLabel(QString::fromUtf8(kNotes), this);
     Image1->setObjectName(QStringLiteral("Image1"));

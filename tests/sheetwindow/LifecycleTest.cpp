@@ -4,6 +4,7 @@
 // running Excel exactly while a window is open.
 
 #include <QApplication>
+#include <QScreen>
 #include <fstream>
 #include <iterator>
 
@@ -52,6 +53,16 @@ TEST_F(LifecycleTest, ClosingAnUnmodifiedWindowDoesNotAsk) {
     EXPECT_TRUE(askedAbout.empty());
     EXPECT_TRUE(windows().Windows().empty());
     EXPECT_EQ(windows().Application()->Workbooks()->Count(), 0);
+}
+
+TEST_F(LifecycleTest, AWindowLeftBeyondTheScreensEdgeShowsWhollyOnItAgain) {
+    WorkbookWindow& window = OpenWindow(Plain("a.xlsx"));
+    const QRect area = window.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << "opens wholly on the screen";
+    window.move(area.left() + 10, area.bottom() - 50);
+    window.hide();
+    window.show();
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << window.frameGeometry().y();
 }
 
 TEST_F(LifecycleTest, ClosingAModifiedWindowAsksAndFollowsTheAnswer) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -200,6 +201,36 @@ TEST_F(MainWindowTest, SettingsGoBackIntoTheControls) {
     EXPECT_EQ(main.Settings(), settings);
     EXPECT_EQ(main.Picture22->Picture(), formatting::FindLinePictureByName("Picture24"));
     EXPECT_EQ(main.Picture21->Picture(), nullptr);
+}
+
+// The width a list field needs to show `text` whole, with its frame and
+// its arrow button.
+int WidthToShow(QComboBox* combo, const QString& text) {
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QSize content(combo->fontMetrics().horizontalAdvance(text), combo->height());
+    return combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, combo).width();
+}
+
+TEST_F(MainWindowTest, EveryListFieldShowsItsLongestEntryWholeAndOverlapsNothing) {
+    Form4& main = OpenTableTool();
+    main.ToggleWidth();  // the wide window: every frame shows
+    main.Combo("Combo7")->setCurrentText(QString::fromUtf8("指定宽度"));
+    main.ApplyVisibilityRule();
+    main.show();
+    for (QComboBox* combo : main.findChildren<QComboBox*>()) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        for (int i = 0; i < combo->count(); ++i)
+            EXPECT_GE(combo->width(), WidthToShow(combo, combo->itemText(i))) << combo->itemText(i).toStdString();
+        // Nothing beside it in its row starts inside it, and it ends within
+        // its frame.
+        const QRect place = combo->geometry();
+        EXPECT_LE(place.right(), combo->parentWidget()->width());
+        for (QWidget* other : combo->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != combo && other->isVisible())
+                EXPECT_FALSE(place.intersects(other->geometry())) << other->objectName().toStdString();
+    }
 }
 
 }  // namespace
