@@ -9,6 +9,7 @@
 #include "automation/AutomationError.h"
 #include "automation/UserFacingError.h"
 #include "automation/UserTexts.h"
+#include "platform/Translation.h"
 
 namespace dorvane {
 namespace {
@@ -83,6 +84,10 @@ std::string UserMessageOf(const std::exception& failure) {
 }
 
 std::string DetailsOf(const std::exception& failure) { return failure.what(); }
+
+std::string FailureInMessageLanguage(const std::exception& failure) {
+    return platform::ChineseMessages() ? UserMessageOf(failure) : failure.what();
+}
 
 std::string UnknownFailureMessage() { return "程序内部出错，这一步操作无法完成。"; }
 

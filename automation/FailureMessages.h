@@ -18,6 +18,11 @@ std::string UserMessageOf(const std::exception& failure);
 // The technical message (what()), for the log and the details button.
 std::string DetailsOf(const std::exception& failure);
 
+// The failure in the language of the batch tools' messages: the user's
+// Chinese text when they speak Chinese, else the technical message, which
+// is English.
+std::string FailureInMessageLanguage(const std::exception& failure);
+
 // The same for a failure that is not a std::exception.
 std::string UnknownFailureMessage();
 

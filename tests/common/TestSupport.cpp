@@ -1,6 +1,7 @@
 #include "tests/common/TestSupport.h"
 
 #include <atomic>
+#include <clocale>
 #include <cstdlib>
 #include <random>
 
@@ -43,6 +44,34 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+namespace {
+
+// The locale each language is asked in; LANGUAGE, which would take
+// precedence over it, is emptied.
+const char* LocaleOf(ToolLanguage language) {
+    return language == ToolLanguage::Chinese ? "zh_CN.UTF-8" : "C.UTF-8";
+}
+
+}  // namespace
+
+std::string LanguageAssignments(ToolLanguage language) {
+    return std::string("LC_ALL=") + LocaleOf(language) + " LANGUAGE= ";
+}
+
+void UseLanguage(ToolLanguage language) {
+    ::setenv("LC_ALL", LocaleOf(language), 1);
+    ::unsetenv("LANGUAGE");
+}
+
+bool ChineseMessagesAvailable() {
+    const std::string current = std::setlocale(LC_MESSAGES, nullptr);
+    bool available = false;
+    for (const char* name : {"zh_CN.UTF-8", "C.UTF-8"})
+        if (!available && std::setlocale(LC_MESSAGES, name)) available = true;
+    std::setlocale(LC_MESSAGES, current.c_str());
+    return available;
 }
 
 std::string ShellQuote(const std::string& text) {

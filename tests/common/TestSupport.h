@@ -19,6 +19,22 @@ std::optional<std::filesystem::path> CorpusFile(const std::string& relative);
 // `text` as one word of a POSIX shell command line, in single quotes.
 std::string ShellQuote(const std::string& text);
 
+// The language the batch tools are asked to speak in a test, whatever the
+// locale the tests run in.
+enum class ToolLanguage { English, Chinese };
+
+// Variable assignments that start a shell command line ("LC_ALL=... "), so
+// that the program it runs speaks `language`.
+std::string LanguageAssignments(ToolLanguage language);
+
+// Sets the variables of `language` in this process's environment, for a
+// program started without a shell (after fork, before exec).
+void UseLanguage(ToolLanguage language);
+
+// Whether this machine can give a program Chinese messages: it has the
+// zh_CN.UTF-8 locale, or the C.UTF-8 one the tools fall back on.
+bool ChineseMessagesAvailable();
+
 // A fresh empty folder under the system's temporary folder, removed when
 // the object goes out of scope.
 class TempDir {

@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -18,12 +19,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace dorvane::word;
 using dorvane::testing::ShellQuote;
+using dorvane::testing::ToolLanguage;
 
 class BatchTool : public RunFixture {
 protected:
-    // Runs the program; returns its exit status, keeps its output.
-    int Tool(const std::vector<std::string>& args) {
-        std::string command = ShellQuote(DORVANE_FORMAT_PROGRAM);
+    // Runs the program in `language`; returns its exit status, keeps its output.
+    int Tool(const std::vector<std::string>& args, ToolLanguage language = ToolLanguage::English) {
+        return ToolIn(dorvane::testing::LanguageAssignments(language), args);
+    }
+    // Runs the program after the variable assignments `environment`.
+    int ToolIn(const std::string& environment, const std::vector<std::string>& args) {
+        std::string command = environment + ShellQuote(DORVANE_FORMAT_PROGRAM);
         for (const auto& a : args) command += " " + ShellQuote(a);
         command += " >" + ShellQuote((dir / "stdout").string()) + " 2>" + ShellQuote((dir / "stderr").string());
         int status = std::system(command.c_str());
@@ -164,17 +170,86 @@ TEST_F(BatchTool, NamedOptionsChangeTheSavedDocument) {
 
 TEST_F(BatchTool, ListOptionsAndWrongValuesSpeakToTheUser) {
     ASSERT_EQ(Tool({"--list-options"}), 0) << err;
-    EXPECT_NE(out.find("--inside-lines 值\t表格设置·内横竖线"), std::string::npos) << out;
+    EXPECT_NE(out.find("--inside-lines VALUE\t表格设置·内横竖线"), std::string::npos) << out;
+    // Entries that hold commas stay apart from one another.
+    EXPECT_NE(out.find("\t不变 / 居中 / 居右 / 数字居右,其他居中\t"), std::string::npos) << out;
     auto input = Doc("in.docx", kTwoTables);
     EXPECT_EQ(Tool({"--heading-column", "居右", input.string(), "-o", (dir / "o.docx").string()}),
               2);
-    EXPECT_NE(err.find("--heading-column（对齐方式·标题列）不接受“居右”，可用的值：不变、居左"),
+    EXPECT_NE(err.find("--heading-column (对齐方式·标题列) does not take \"居右\"; the accepted "
+                       "values: 不变 / 居左"),
               std::string::npos)
         << err;
     EXPECT_FALSE(fs::exists(dir / "o.docx"));
 }
 
 // Lines of a CSV report, without its byte-order mark and line ends.
+std::vector<std::string> ReportLines(const fs::path& file);
+
+// In a Chinese locale the tool speaks Chinese: help, refusals, the lines
+// it prints and the report; the texts users knew read as they did.
+TEST_F(BatchTool, ChineseLocaleGivesChineseMessages) {
+    if (!dorvane::testing::ChineseMessagesAvailable()) GTEST_SKIP() << "no locale gives Chinese";
+    const auto chinese = ToolLanguage::Chinese;
+    ASSERT_EQ(Tool({"--help"}, chinese), 0) << err;
+    EXPECT_TRUE(out.starts_with("用法：dorvane-format")) << out;
+    EXPECT_NE(out.find("--row-height 值\n      表格设置·行高"), std::string::npos) << out;
+    EXPECT_NE(out.find("--jobs N\n      同时处理 N 个文档"), std::string::npos) << out;
+    ASSERT_EQ(Tool({"--list-options"}, chinese), 0) << err;
+    EXPECT_TRUE(out.starts_with("选项\t窗口中的标签\t可用的值\t初始值\n")) << out;
+    EXPECT_NE(out.find("--inside-lines 值\t表格设置·内横竖线"), std::string::npos) << out;
+
+    auto input = Doc("in.docx", kTwoTables);
+    EXPECT_EQ(Tool({"--heading-column", "居右", input.string(), "-o", (dir / "o.docx").string()}, chinese), 2);
+    EXPECT_NE(err.find("--heading-column（对齐方式·标题列）不接受“居右”，可用的值：不变、居左"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(Tool({"--bogus"}, chinese), 2);
+    EXPECT_EQ(err, "dorvane-format: 未知的选项“--bogus”\n运行“dorvane-format --help”可查看所有选项。\n");
+
+    auto missing = dir / "missing.docx";
+    auto report = dir / "report.csv";
+    EXPECT_EQ(Tool({"--report", report.string(), input.string(), missing.string(), "--out-dir",
+                    (dir / "out").string()},
+                   chinese),
+              1);
+    EXPECT_NE(out.find("：访问表格 2 个，设置 2 个，跳过 0 个\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("共 2 个文档：已写入 1，失败 1，用时 "), std::string::npos) << out;
+    EXPECT_NE(err.find(missing.string() + "：无法读取："), std::string::npos) << err;
+    auto lines = ReportLines(report);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "输入,输出,状态,访问表格数,设置表格数,跳过表格数,删除空行数,取消链接域数,"
+                        "删除分节符数,转换工作表数,信息");
+    EXPECT_NE(lines[1].find(",已写入,2,2,0,"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(",失败,,,,,,,,无法读取："), std::string::npos) << lines[2];
+
+    // A failure inside a document reads as the user's text, the technical one beside it.
+    EXPECT_EQ(Tool({"--table", "3", input.string(), "-o", (dir / "none.docx").string()}, chinese), 1);
+    EXPECT_NE(err.find("：未写入：没有第 3 个表格（文档中共有 2 个表格）"), std::string::npos) << err;
+}
+
+// The language list LANGUAGE chooses Chinese under a locale that is not
+// plain C, as in other programs; the plain C locale keeps English.
+TEST_F(BatchTool, LanguageListAndPlainLocale) {
+    if (!dorvane::testing::ChineseMessagesAvailable()) GTEST_SKIP() << "no locale gives Chinese";
+    EXPECT_EQ(ToolIn("LC_ALL= LC_MESSAGES= LANG=C.UTF-8 LANGUAGE=zh_CN ", {"--bogus"}), 2);
+    EXPECT_NE(err.find("未知的选项“--bogus”"), std::string::npos) << err;
+    EXPECT_EQ(ToolIn("LC_ALL=C LANGUAGE=zh_CN ", {"--bogus"}), 2);
+    EXPECT_NE(err.find("unknown option \"--bogus\""), std::string::npos) << err;
+    // A Chinese locale the machine may not have generated, in LC_MESSAGES.
+    EXPECT_EQ(ToolIn("LC_ALL= LANGUAGE= LANG=C.UTF-8 LC_MESSAGES=zh_CN.UTF-8 ", {"--bogus"}), 2);
+    EXPECT_NE(err.find("未知的选项“--bogus”"), std::string::npos) << err;
+}
+
+TEST_F(BatchTool, VersionFromTheProject) {
+    ASSERT_EQ(Tool({"--version"}), 0) << err;
+    EXPECT_TRUE(out.starts_with("dorvane-format (Dorvane) ")) << out;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(out[std::string("dorvane-format (Dorvane) ").size()])))
+        << out;
+    ASSERT_EQ(Tool({"--help"}), 0);
+    EXPECT_NE(out.find("--version"), std::string::npos);
+}
+
 std::vector<std::string> ReportLines(const fs::path& file) {
     std::istringstream in(platform::ReadFile(file));
     std::vector<std::string> lines;
@@ -197,15 +272,15 @@ TEST_F(BatchTool, ReportHasARowPerDocumentWithItsCounts) {
     auto lines = ReportLines(report);
     ASSERT_EQ(lines.size(), 3u) << platform::ReadFile(report);
     EXPECT_EQ(lines[0],
-              "输入,输出,状态,访问表格数,设置表格数,跳过表格数,删除空行数,取消链接域数,"
-              "删除分节符数,转换工作表数,信息");
+              "input,output,status,tables visited,tables formatted,tables skipped,rows deleted,"
+              "fields unlinked,section breaks removed,worksheets converted,message");
     // The name with a comma is quoted; operations not named leave their counts empty.
     EXPECT_EQ(lines[1], "\"" + good.string() + "\",\"" + (dir / "out" / "a,b.docx").string() +
-                            "\",已写入,2,2,0,1,,,,");
+                            "\",written,2,2,0,1,,,,");
     EXPECT_TRUE(lines[2].starts_with(missing.string() + "," +
-                                     (dir / "out" / "missing.docx").string() + ",失败,,,,,,,,"))
+                                     (dir / "out" / "missing.docx").string() + ",failed,,,,,,,,"))
         << lines[2];
-    EXPECT_NE(lines[2].find("无法读取"), std::string::npos);
+    EXPECT_NE(lines[2].find("cannot be read"), std::string::npos);
     auto d = OpenFile(dir / "out" / "a,b.docx");
     EXPECT_EQ(TableOf(*d, 1)->Rows()->Count(), 3);  // the row of spaces is gone
 }
@@ -281,9 +356,9 @@ TEST_F(BatchTool, ParallelJobsWriteTheBytesOfOneJob) {
         return Tool(args);
     };
     EXPECT_EQ(run("1", "one"), 1);
-    EXPECT_NE(out.find("共 6 个文档：已写入 5，失败 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("6 documents: 5 written, 1 failed"), std::string::npos) << out;
     EXPECT_EQ(run("3", "three"), 1);
-    EXPECT_NE(out.find("共 6 个文档：已写入 5，失败 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("6 documents: 5 written, 1 failed"), std::string::npos) << out;
     EXPECT_NE(err.find("r4.docx"), std::string::npos) << err;
     for (int k = 1; k <= 6; ++k) {
         std::string name = "r" + std::to_string(k) + ".docx";
@@ -304,8 +379,8 @@ TEST_F(BatchTool, ParallelJobsWriteTheBytesOfOneJob) {
         };
         EXPECT_EQ(afterOutput(three[row]), afterOutput(one[row]));
     }
-    EXPECT_NE(three[4].find(",失败,"), std::string::npos) << three[4];
-    EXPECT_NE(three[1].find(",已写入,1,1,0,1,,,,"), std::string::npos) << three[1];
+    EXPECT_NE(three[4].find(",failed,"), std::string::npos) << three[4];
+    EXPECT_NE(three[1].find(",written,1,1,0,1,,,,"), std::string::npos) << three[1];
 }
 
 }  // namespace

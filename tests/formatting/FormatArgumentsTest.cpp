@@ -190,14 +190,14 @@ TEST(FormatArguments, AWrongNamedValueNamesTheOptionAndTheAcceptedValues) {
         std::vector<std::string> expect;  // parts of the message
     };
     const std::vector<Case> cases = {
-        {{"--font-size", "小三"}, {"--font-size", "字号", "四号、小四、五号、小五"}},
-        {{"--row-height", "高"}, {"--row-height", "行高", "0.50", "任一数字"}},
-        {{"--text-font", "黑体"}, {"--text-font", "宋体、仿宋_GB2312"}},
+        {{"--font-size", "小三"}, {"--font-size", "字号", "四号 / 小四 / 五号 / 小五"}},
+        {{"--row-height", "高"}, {"--row-height", "行高", "0.50", "any number"}},
+        {{"--text-font", "黑体"}, {"--text-font", "宋体 / 仿宋_GB2312"}},
         {{"--inside-lines", "double:0.5pt"}, {"--inside-lines", "内横竖线", "dotted:0.25pt"}},
         {{"--side-lines", "single:5pt"}, {"--side-lines", "single:0.25pt|0.5pt"}},
         {{"--side-lines", "wavy"}, {"none"}},
-        {{"--width-mode"}, {"--width-mode", "缺少值", "调整到页面宽度"}},
-        {{"--thousands=1"}, {"--thousands", "不带值"}},
+        {{"--width-mode"}, {"--width-mode", "needs a value", "调整到页面宽度"}},
+        {{"--thousands=1"}, {"--thousands", "takes no value"}},
     };
     for (auto c : cases) {
         c.args.insert(c.args.end(), {"in.docx", "-o", "out.docx"});
@@ -220,14 +220,14 @@ TEST(FormatArguments, ListOptionsExplainsEveryOptionWithItsOpeningValue) {
                                        : list.substr(at + 1, list.find('\n', at + 1) - at - 1);
     };
     EXPECT_EQ(line("--row-height"),
-              "--row-height 值\t表格设置·行高\t不变、0.50、0.55、0.60、0.65、0.70、0.75、0.80、"
-              "0.85、0.90、0.95、1.00、1.05、1.10，或任一数字\t不变");
+              "--row-height VALUE\t表格设置·行高\t不变 / 0.50 / 0.55 / 0.60 / 0.65 / 0.70 / 0.75 / "
+              "0.80 / 0.85 / 0.90 / 0.95 / 1.00 / 1.05 / 1.10, or any number\t不变");
     EXPECT_NE(line("--width-mode").find("\t调整到页面宽度"), std::string::npos);
     EXPECT_NE(line("--top-bottom-lines").find("\tsingle:1pt"), std::string::npos);
     EXPECT_NE(line("--no-repeat-heading").find("跨页显示标题行"), std::string::npos);
-    EXPECT_TRUE(line("--no-repeat-heading").ends_with("\t勾选"));
-    EXPECT_TRUE(line("--thousands").ends_with("\t未勾选"));
-    EXPECT_TRUE(line("--indent").ends_with("\t未填（窗口显示“左缩进”）")) << line("--indent");
+    EXPECT_TRUE(line("--no-repeat-heading").ends_with("\tticked"));
+    EXPECT_TRUE(line("--thousands").ends_with("\tnot ticked"));
+    EXPECT_TRUE(line("--indent").ends_with("\tnot filled in (the window shows \"左缩进\")")) << line("--indent");
     EXPECT_NE(line("--body-font-size").find("表外文字排版·字号"), std::string::npos);
     std::string usage = FormatUsage();
     EXPECT_NE(usage.find("--row-height VALUE"), std::string::npos);

@@ -51,6 +51,7 @@ Outcome RunProgram(const std::string& program, const std::vector<std::string>& a
     if (child == 0) {
         std::freopen(out.c_str(), "w", stdout);
         std::freopen(err.c_str(), "w", stderr);
+        dorvane::testing::UseLanguage(dorvane::testing::ToolLanguage::English);
         ::alarm(kStopAfterSeconds);  // SIGALRM ends it
         // Spares the machine a run that grows without bound.
         struct rlimit memory {kAddressSpace, kAddressSpace};
@@ -163,7 +164,7 @@ TEST(HostileFiles, EntriesNamedOutsideTheDocumentAreDroppedWithAMessage) {
          {"C:\\marker.txt", "x"}});
     const Outcome o = FormatEverything(dir / "in.docx", dir / "out.docx", dir.path());
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.err.find("4 个压缩条目"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("4 zip entries of the file are named outside the document"), std::string::npos) << o.err;
     EXPECT_NE(o.err.find("../../../tmp/marker.txt"), std::string::npos) << o.err;
     EXPECT_EQ(EntryNamesOf(dir / "out.docx"), (std::vector<std::string>{"[Content_Types].xml", "word/document.xml"}));
 }

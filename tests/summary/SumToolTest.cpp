@@ -23,11 +23,12 @@ struct ToolRun {
     std::string out, err;
 };
 
-ToolRun RunTool(const TempDir& dir, const std::vector<std::string>& args) {
+ToolRun RunTool(const TempDir& dir, const std::vector<std::string>& args,
+                ToolLanguage language = ToolLanguage::English) {
 #ifndef DORVANE_SUM_TOOL
     return {};
 #else
-    std::string command = ShellQuote(DORVANE_SUM_TOOL);
+    std::string command = LanguageAssignments(language) + ShellQuote(DORVANE_SUM_TOOL);
     for (const auto& arg : args) command += " " + ShellQuote(arg);
     command += " >" + ShellQuote((dir / "tool.out").string()) + " 2>" + ShellQuote((dir / "tool.err").string());
     int raw = std::system(command.c_str());
@@ -165,9 +166,12 @@ TEST_F(SumTool, AuditTracesTheTotalToItsSources) {
     ::unsetenv("TZ");
 
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "已汇总 3 个工作簿，结果写入 " + output.string() + "，核对清单写入 " + audit.string() + "\n");
+    EXPECT_EQ(run.out, "3 workbooks added, the result written to " + output.string() + ", the audit to " +
+                           audit.string() + "\n");
     const std::string text = platform::ReadFile(audit);
-    ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF文件,大小（字节）,修改时间,SHA-256,工作表,小计,非空单元格数\r\n")) << text;
+    ASSERT_TRUE(text.starts_with("\xEF\xBB\xBF" "file,size (bytes),modification time,SHA-256,sheet,subtotal,"
+                                 "non-empty cells\r\n"))
+        << text;
     auto rows = CsvRows(text);
     ASSERT_EQ(rows.size(), 5u) << text;
     struct Expected { std::string file; double subtotal; int cells; };
@@ -186,13 +190,85 @@ TEST_F(SumTool, AuditTracesTheTotalToItsSources) {
         total += std::stod(row[5]);
     }
     EXPECT_EQ(rows[1][2], "2026-03-01T08:30:00+00:00");
-    EXPECT_EQ(rows[4][0], "合计（3 个工作簿）");
+    EXPECT_EQ(rows[4][0], "total (3 workbooks)");
     EXPECT_EQ(std::stod(rows[4][5]), total);
     EXPECT_EQ(rows[4][6], "7");
     const double written = SavedValue(output, "A1").AsNumber() + SavedValue(output, "B1").AsNumber() +
                            SavedValue(output, "A3").AsNumber();
     EXPECT_EQ(total, written);
     EXPECT_EQ(written, 15 + 22 + 55);
+}
+
+// An audit whose name ends in .xlsx is a workbook: the same rows, with the
+// sizes, subtotals and counts as numbers a spreadsheet can add again.
+TEST_F(SumTool, AuditAsAWorkbook) {
+    auto output = ws.Dir() / "out.xlsx";
+    auto audit = scratch / "核对.XLSX";
+    auto run = RunTool(scratch, {ws.ResultFile().string(), "--sheet", "数据", "--range", "A1:B1,A3",
+                                 "-o", output.string(), "--audit", audit.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto reader = embedded::CreateEmbeddedExcelApplication();
+    auto sheet = reader->Workbooks()->Open(audit.string())->Sheets()->Item(1);
+    auto cell = [&](const std::string& address) { return sheet->Range(address)->Value(); };
+    EXPECT_EQ(cell("A1"), CellValue::Text("file"));
+    EXPECT_EQ(cell("G1"), CellValue::Text("non-empty cells"));
+    EXPECT_EQ(cell("A2"), CellValue::Text("a.xlsx"));
+    EXPECT_EQ(cell("B2"), CellValue::Number(static_cast<double>(std::filesystem::file_size(ws.Folder() / "a.xlsx"))));
+    EXPECT_EQ(cell("D3"), CellValue::Text(platform::Sha256Hex(platform::ReadFile(ws.Folder() / "b.xls"))));
+    EXPECT_EQ(cell("E3"), CellValue::Text("y"));
+    EXPECT_EQ(cell("F2"), CellValue::Number(1 + 2 + 5));
+    EXPECT_EQ(cell("F3"), CellValue::Number(10 + 20 + 50));
+    EXPECT_EQ(cell("G3"), CellValue::Number(3));
+    EXPECT_EQ(cell("A4"), CellValue::Text("total (2 workbooks)"));
+    EXPECT_TRUE(cell("B4").IsEmpty());
+    EXPECT_EQ(cell("F4"), CellValue::Number(88));
+    EXPECT_EQ(cell("G4"), CellValue::Number(6));
+    EXPECT_TRUE(cell("A5").IsEmpty());
+    reader->Quit();
+    EXPECT_EQ(SavedValue(output, "A1").AsNumber() + SavedValue(output, "B1").AsNumber() +
+                  SavedValue(output, "A3").AsNumber(),
+              88);
+}
+
+// In a Chinese locale the tool's own lines, its audit and its refusals are
+// Chinese, as users knew them; the summation's own message is the same in
+// both languages.
+TEST_F(SumTool, ChineseLocaleGivesChineseMessages) {
+    if (!ChineseMessagesAvailable()) GTEST_SKIP() << "no locale gives Chinese";
+    const auto chinese = ToolLanguage::Chinese;
+    auto output = ws.Dir() / "out.xlsx";
+    auto audit = scratch / "核对.csv";
+    auto run = RunTool(scratch, {ws.ResultFile().string(), "--sheet", "数据", "--range", "A1", "-o",
+                                 output.string(), "--audit", audit.string()},
+                       chinese);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "已汇总 2 个工作簿，结果写入 " + output.string() + "，核对清单写入 " + audit.string() + "\n");
+    const std::string text = platform::ReadFile(audit);
+    EXPECT_TRUE(text.starts_with("\xEF\xBB\xBF文件,大小（字节）,修改时间,SHA-256,工作表,小计,非空单元格数\r\n")) << text;
+    EXPECT_NE(text.find("\r\n合计（2 个工作簿）,,,,,11,2\r\n"), std::string::npos) << text;
+
+    ws.Source("c.xlsx", {{"x"}, {"y", {{"A1", CellValue::Text("n/a")}}}});
+    run = RunTool(scratch, {ws.ResultFile().string(), "--sheet", "数据", "--range", "A1", "-o", output.string()},
+                  chinese);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("第1行第1列"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("c.xlsx 中有数据错误，未保存任何文件（详细信息：row 1, column 1"), std::string::npos)
+        << run.err;
+
+    run = RunTool(scratch, {ws.ResultFile().string(), "--range", "A1"}, chinese);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with("dorvane-sum: 缺少 --sheet\n\n用法：dorvane-sum")) << run.err;
+    run = RunTool(scratch, {ws.ResultFile().string(), "--sheet", "无此表", "--range", "A1"}, chinese);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("中没有工作表 无此表"), std::string::npos) << run.err;
+}
+
+TEST_F(SumTool, VersionAndHelp) {
+    auto run = RunTool(scratch, {"--version"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("dorvane-sum (Dorvane) ")) << run.out;
+    run = RunTool(scratch, {"--help"});
+    EXPECT_NE(run.out.find("--version"), std::string::npos) << run.out;
 }
 
 TEST_F(SumTool, BadArgumentsEndWithStatusTwo) {

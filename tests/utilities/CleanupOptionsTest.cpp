@@ -22,7 +22,7 @@ class CleanupOptions : public ::testing::Test {
 protected:
     // Runs the program; returns its exit status and keeps its output.
     int Tool(const std::vector<std::string>& args) {
-        std::string command = ShellQuote(DORVANE_FORMAT_PROGRAM);
+        std::string command = LanguageAssignments(ToolLanguage::English) + ShellQuote(DORVANE_FORMAT_PROGRAM);
         for (const auto& a : args) command += " " + ShellQuote(a);
         command += " >" + ShellQuote((dir / "stdout").string()) + " 2>" + ShellQuote((dir / "stderr").string());
         int status = std::system(command.c_str());

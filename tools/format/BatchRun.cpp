@@ -6,9 +6,11 @@
 #include <filesystem>
 
 #include "automation/AutomationError.h"
+#include "automation/FailureMessages.h"
 #include "automation/Instances.h"
 #include "automation/embedded/word/EmbeddedWord.h"
 #include "formatting/FormatTables.h"
+#include "platform/Translation.h"
 #include "tools/format/DocumentOperations.h"
 #include "tools/format/HeadlessPort.h"
 #include "tools/format/ParallelRun.h"
@@ -19,6 +21,7 @@ namespace dorvane::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using platform::Tr;
 
 bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code ec;
@@ -55,9 +58,24 @@ void ReportDroppedEntries(word::Document& document, const std::string& input, st
         return;  // not the embedded Word: it reads the file itself
     }
     if (dropped.empty()) return;
-    err << input << "：文件中有 " << dropped.size() << " 个压缩条目的名称指向文档以外的位置，已舍弃，不写入输出：";
-    for (std::size_t i = 0; i < dropped.size(); ++i) err << (i ? "、" : "") << '"' << dropped[i] << '"';
-    err << '\n';
+    std::string names;
+    for (const auto& name : dropped) {
+        if (!names.empty()) names += Tr(", ");
+        names += '"' + name + '"';
+    }
+    err << Tr("{1}: {2} zip entries of the file are named outside the document; they were dropped "
+              "and are not written to the output: {3}",
+              {input, std::to_string(dropped.size()), names})
+        << '\n';
+}
+
+// Says on `err` that a document failed, with the technical detail beside a
+// Chinese text that leaves it out.
+void ReportFailure(const std::string& input, const std::string& message,
+                   const std::exception& failure, std::ostream& err) {
+    err << Tr("{1}: {2}", {input, message}) << '\n';
+    if (platform::ChineseMessages() && message.find(failure.what()) == std::string::npos)
+        err << "  " << Tr("details: {1}", {failure.what()}) << '\n';
 }
 
 }  // namespace
@@ -72,7 +90,7 @@ DocumentRecord RunDocument(word::Application& app, const FormatArguments& argume
                            const InputDocument& input, HeadlessPort& port,
                            formatting::FormatRunState& state, std::ostream& out,
                            std::ostream& err) {
-        DocumentRecord record;
+    DocumentRecord record;
     record.input = input.path;
     fs::path output = OutputPath(arguments, input);
     record.output = output.string();
@@ -81,8 +99,8 @@ DocumentRecord RunDocument(word::Application& app, const FormatArguments& argume
     try {
         document = app.Documents()->Open(input.path);
     } catch (const std::exception& e) {
-        record.message = std::string("无法读取：") + e.what();
-        err << input.path << ": cannot be read: " << e.what() << '\n';
+        record.message = Tr("cannot be read: {1}", {FailureInMessageLanguage(e)});
+        ReportFailure(input.path, record.message, e, err);
         return record;
     }
     ReportDroppedEntries(*document, input.path, err);
@@ -90,11 +108,12 @@ DocumentRecord RunDocument(word::Application& app, const FormatArguments& argume
         OperationContext ctx{app, *document, arguments, port, state, record};
         std::string summary = ProcessDocument(ctx, input.path, output);
         record.status = arguments.dryRun ? DocumentStatus::DryRun : DocumentStatus::Written;
-        out << input.path << " -> " << (arguments.dryRun ? "(dry run)" : output.string()) << ": "
-            << summary << '\n';
+        const std::string written =
+            arguments.dryRun ? std::string(Tr("(dry run, not written)")) : output.string();
+        out << Tr("{1} -> {2}: {3}", {input.path, written, summary}) << '\n';
     } catch (const std::exception& e) {
-        record.message = "未写入：" + formatting::FailureMessage(e);
-        err << input.path << ": not written: " << e.what() << '\n';
+        record.message = Tr("not written: {1}", {FailureInMessageLanguage(e)});
+        ReportFailure(input.path, record.message, e, err);
     }
     try {
         document->Close();

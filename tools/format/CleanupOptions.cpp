@@ -4,6 +4,7 @@
 
 #include "formatting/FieldDescriptions.h"
 #include "platform/TextNumber.h"
+#include "platform/Translation.h"
 #include "platform/UserPort.h"
 #include "tools/format/DocumentOperations.h"
 #include "tools/format/FormatArguments.h"
@@ -16,6 +17,9 @@
 
 namespace dorvane::tools {
 namespace {
+
+using platform::Tr;
+using platform::TrNoop;
 
 // The clean-ups close with a message box that says what they did; the
 // tool's summary line says it instead.
@@ -30,7 +34,7 @@ public:
 std::string FormatBody(OperationContext& ctx) {
     SummaryOnlyPort port;
     int count = utilities::FormatBodyText(ctx.app, ctx.arguments.settings, port);
-    return "body paragraphs formatted " + std::to_string(count);
+    return Tr("body paragraphs formatted {1}", {std::to_string(count)});
 }
 
 // Not ten at a time as the button does: until no embedded worksheet is
@@ -38,33 +42,36 @@ std::string FormatBody(OperationContext& ctx) {
 std::string ConvertEmbeddedSheets(OperationContext& ctx) {
     int count = utilities::ConvertAllEmbeddedSheets(ctx.app);
     ctx.record.worksheetsConverted = count;
-    std::string line = "embedded worksheets converted " + std::to_string(count);
+    const std::string converted = std::to_string(count);
     // The turns stop at an embedded worksheet that cannot be opened or
     // copied (a damaged one): it and what follows it stay as they were,
     // which the line says rather than passing over it.
     if (utilities::FirstInlineShapeKind(ctx.app) == utilities::FirstInlineShape::EmbeddedWorksheet)
-        line += "; the embedded worksheet now first in the document could not be read and was left as it was";
-    return line;
+        return Tr("embedded worksheets converted {1}; the embedded worksheet now first in the "
+                  "document could not be read and was left as it was",
+                  {converted});
+    return Tr("embedded worksheets converted {1}", {converted});
 }
 
 std::string RemoveEmptyRows(OperationContext& ctx) {
     SummaryOnlyPort port;
     int count = utilities::RemoveEmptyRows(ctx.app, port);
     ctx.record.rowsDeleted = count;
-    return "empty rows deleted " + std::to_string(count);
+    return Tr("empty rows deleted {1}", {std::to_string(count)});
 }
 
 std::string UnlinkFields(OperationContext& ctx) {
     SummaryOnlyPort port;
     int count = utilities::UnlinkFields(ctx.app, port);
     ctx.record.fieldsUnlinked = count;
-    return "fields unlinked " + std::to_string(count);
+    return Tr("fields unlinked {1}", {std::to_string(count)});
 }
 
 std::string RemoveSectionBreaks(OperationContext& ctx) {
     auto count = utilities::RemoveSectionBreaks(ctx.app);
     ctx.record.sectionBreaksRemoved = count;
-    return "section breaks removed " + (count ? std::to_string(*count) : std::string("(uncounted)"));
+    return Tr("section breaks removed {1}",
+              {count ? std::to_string(*count) : std::string(Tr("(uncounted)"))});
 }
 
 bool Names(const FormatArguments& arguments, std::string_view flag) {
@@ -78,19 +85,19 @@ bool Names(const FormatArguments& arguments, std::string_view flag) {
 const std::vector<DocumentOperation>& CleanupOperations() {
     static const std::vector<DocumentOperation> operations = {
         {"--format-body",
-         "lay out the paragraphs outside tables that are not centred, with the --body-* "
-         "options (the fields Combo14..Combo20)",
+         TrNoop("lay out the paragraphs outside tables that are not centred, with the --body-* "
+                "options (the fields Combo14..Combo20)"),
          FormatBody},
         {"--convert-embedded-sheets",
-         "replace the embedded Excel worksheets at the front of the document by Word tables, "
-         "until none is left there",
+         TrNoop("replace the embedded Excel worksheets at the front of the document by Word "
+                "tables, until none is left there"),
          ConvertEmbeddedSheets},
         {"--remove-empty-rows",
-         "delete the rows of nothing but spaces from row 3 down in every table, "
-         "except rows with merged cells",
+         TrNoop("delete the rows of nothing but spaces from row 3 down in every table, except "
+                "rows with merged cells"),
          RemoveEmptyRows},
-        {"--unlink-fields", "replace every field by its current result", UnlinkFields},
-        {"--remove-section-breaks", "remove every section break", RemoveSectionBreaks},
+        {"--unlink-fields", TrNoop("replace every field by its current result"), UnlinkFields},
+        {"--remove-section-breaks", TrNoop("remove every section break"), RemoveSectionBreaks},
     };
     return operations;
 }
@@ -100,9 +107,8 @@ void ValidateCleanupArguments(const FormatArguments& arguments) {
     for (std::string_view name : {"Combo19", "Combo15", "Combo20", "Combo16"}) {
         std::string text = *arguments.settings.Get(name);
         if (text != formatting::kUnchanged && !platform::ParseSingle(text))
-            throw UsageError(std::string(name) + " (" +
-                             std::string(formatting::FindFieldDescription(name)->label) +
-                             ") must be 不变 or a number, not \"" + text + "\"");
+            throw UsageError(Tr("{1} ({2}) must be 不变 or a number, not \"{3}\"",
+                                {name, formatting::FindFieldDescription(name)->label, text}));
     }
 }
 

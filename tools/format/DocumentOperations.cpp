@@ -1,8 +1,8 @@
 #include "tools/format/DocumentOperations.h"
 
-#include <stdexcept>
-
+#include "automation/UserFacingError.h"
 #include "formatting/FormatTables.h"
+#include "platform/Translation.h"
 #include "tools/format/CleanupOptions.h"
 #include "tools/format/FormatArguments.h"
 #include "tools/format/HeadlessPort.h"
@@ -10,10 +10,13 @@
 
 namespace dorvane::tools {
 
+using platform::Tr;
+
 const std::vector<DocumentOperation>& DocumentOperations() {
     static const std::vector<DocumentOperation> operations = [] {
         std::vector<DocumentOperation> ops = {
-            {"--tables", "format the tables (with --table N only table N)", RunTablesOperation},
+            {"--tables", platform::TrNoop("format the tables (with --table N only table N)"),
+             RunTablesOperation},
         };
         for (const auto& op : CleanupOperations()) ops.push_back(op);
         return ops;
@@ -32,8 +35,8 @@ std::string RunTablesOperation(OperationContext& ctx) {
     if (table) {
         int count = ctx.document.Tables()->Count();
         if (*table > count)
-            throw std::runtime_error("there is no table " + std::to_string(*table) +
-                                     " (the document has " + std::to_string(count) + ")");
+            throw UserFacingError(Tr("there is no table {1} (the document has {2})",
+                                     {std::to_string(*table), std::to_string(count)}));
         ctx.document.Tables()->Item(*table)->Select();
     }
     ctx.port.SetSingleTableMode(table.has_value());
@@ -42,8 +45,9 @@ std::string RunTablesOperation(OperationContext& ctx) {
     ctx.record.tablesVisited = report.visited;
     ctx.record.tablesFormatted = report.formatted;
     ctx.record.tablesSkipped = report.skipped;
-    return "tables visited " + std::to_string(report.visited) + ", formatted " +
-           std::to_string(report.formatted) + ", skipped " + std::to_string(report.skipped);
+    return Tr("tables visited {1}, formatted {2}, skipped {3}",
+              {std::to_string(report.visited), std::to_string(report.formatted),
+               std::to_string(report.skipped)});
 }
 
 }  // namespace dorvane::tools

@@ -30,7 +30,7 @@ struct OperationContext {
 
 struct DocumentOperation {
     std::string_view flag;  // "--tables"
-    std::string_view help;
+    const char* help;  // English; shown translated
     // Returns the summary printed for the document and keeps its count in
     // ctx.record. Throws on a failure the operation does not handle; the
     // document is then reported and not written.

@@ -10,6 +10,7 @@
 
 #include "formatting/FieldDescriptions.h"
 #include "platform/TextNumber.h"
+#include "platform/Translation.h"
 #include "schemes/LoadScheme.h"
 #include "tools/format/CleanupOptions.h"
 #include "tools/format/DocumentOperations.h"
@@ -19,16 +20,18 @@ namespace dorvane::tools {
 namespace {
 
 using formatting::FormatSettings;
+using platform::Tr;
+using platform::TrNoop;
 
 void ApplySet(FormatArguments& a, const std::string& value) {
     auto eq = value.find('=');
     if (eq == std::string::npos)
-        throw UsageError("--set takes NAME=VALUE, not \"" + value + "\"");
+        throw UsageError(Tr("--set takes NAME=VALUE, not \"{1}\"", {value}));
     std::string name = value.substr(0, eq);
     if (!FormatSettings::IsField(name))
-        throw UsageError("--set: unknown option field \"" + name +
-                         "\" (fields are Combo1..Combo20, Check2..Check6, "
-                         "LineStyle1..LineWidth3)");
+        throw UsageError(Tr("--set: unknown option field \"{1}\" (fields are Combo1..Combo20, "
+                            "Check2..Check6, LineStyle1..LineWidth3)",
+                            {name}));
     try {
         a.settings.Set(name, value.substr(eq + 1));
     } catch (const formatting::SettingError& e) {
@@ -39,7 +42,7 @@ void ApplySet(FormatArguments& a, const std::string& value) {
 // Loads a scheme workbook as the main window's load button does; options
 // after it on the command line override what it set.
 void ApplyScheme(FormatArguments& a, const std::string& value) {
-    if (value.empty()) throw UsageError("--scheme takes a path");
+    if (value.empty()) throw UsageError(Tr("--scheme takes a path"));
     try {
         schemes::LoadSchemeFile(value, a.settings);
     } catch (const std::exception& e) {
@@ -51,7 +54,7 @@ void ApplyJobs(FormatArguments& a, const std::string& value) {
     int n = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
     if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n < 1)
-        throw UsageError("--jobs takes a number of processes from 1, not \"" + value + "\"");
+        throw UsageError(Tr("--jobs takes a number of processes from 1, not \"{1}\"", {value}));
     a.jobs = n;
 }
 
@@ -59,13 +62,13 @@ void ApplyTable(FormatArguments& a, const std::string& value) {
     int n = 0;
     auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
     if (value.empty() || ec != std::errc() || end != value.data() + value.size() || n < 1)
-        throw UsageError("--table takes a table number from 1, not \"" + value + "\"");
+        throw UsageError(Tr("--table takes a table number from 1, not \"{1}\"", {value}));
     a.table = n;
 }
 
 void SetOnce(std::optional<std::string>& slot, std::string_view option, const std::string& value) {
-    if (slot) throw UsageError(std::string(option) + " is given twice");
-    if (value.empty()) throw UsageError(std::string(option) + " takes a path");
+    if (slot) throw UsageError(Tr("{1} is given twice", {option}));
+    if (value.empty()) throw UsageError(Tr("{1} takes a path", {option}));
     slot = value;
 }
 
@@ -101,14 +104,15 @@ void ApplyNamedOption(FormatArguments& a, const NamedOption& option,
                       const std::optional<std::string>& inlineValue,
                       const std::vector<std::string>& args, std::size_t& i) {
     if (!option.takesValue) {
-        if (inlineValue) throw UsageError(option.name + "（" + option.label + "）不带值");
+        if (inlineValue)
+            throw UsageError(Tr("{1} ({2}) takes no value", {option.name, option.label}));
         option.apply(a.settings, {});
         return;
     }
     if (inlineValue) return option.apply(a.settings, *inlineValue);
     if (i + 1 >= args.size())
-        throw UsageError(option.name + "（" + option.label + "）缺少值，可用的值：" +
-                         option.values);
+        throw UsageError(Tr("{1} ({2}) needs a value; the accepted values: {3}",
+                            {option.name, option.label, option.values}));
     option.apply(a.settings, args[++i]);
 }
 
@@ -134,7 +138,8 @@ void ListFolder(const std::string& folder, bool recursive, std::vector<InputDocu
     } else {
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) add(*it);
     }
-    if (ec) throw UsageError("无法列出文件夹 " + folder + " 的文件：" + ec.message());
+    if (ec)
+        throw UsageError(Tr("cannot list the files of the folder {1}: {2}", {folder, ec.message()}));
     std::sort(files.begin(), files.end());
     for (const auto& file : files)
         documents.push_back({file.string(), file.lexically_relative(folder).string()});
@@ -152,24 +157,24 @@ void ListDocuments(FormatArguments& a) {
             a.documents.push_back({input, std::filesystem::path(input).filename().string()});
         }
     }
-    if (folder && a.output) throw UsageError("-o takes one input document; use --out-dir for a folder");
+    if (folder && a.output)
+        throw UsageError(Tr("-o takes one input document; use --out-dir for a folder"));
 }
 
 void CheckInputsAndOutputs(const FormatArguments& a) {
-    if (a.inputs.empty()) throw UsageError("no input document given");
-    if (a.output && a.outputDir) throw UsageError("give either -o or --out-dir, not both");
+    if (a.inputs.empty()) throw UsageError(Tr("no input document given"));
+    if (a.output && a.outputDir) throw UsageError(Tr("give either -o or --out-dir, not both"));
     if (!a.output && !a.outputDir && !a.dryRun)
-        throw UsageError("no output given: use -o OUTPUT.docx or --out-dir DIR");
+        throw UsageError(Tr("no output given: use -o OUTPUT.docx or --out-dir DIR"));
     if (a.output && a.inputs.size() > 1)
-        throw UsageError("-o takes one input document; use --out-dir for several");
+        throw UsageError(Tr("-o takes one input document; use --out-dir for several"));
     if (a.outputDir) {
         std::map<std::string, std::string> byName;
         for (const auto& document : a.documents) {
             auto [it, fresh] = byName.emplace(document.relative, document.path);
             if (!fresh)
-                throw UsageError("\"" + it->second + "\" and \"" + document.path +
-                                 "\" would both be written to " + document.relative +
-                                 " in --out-dir");
+                throw UsageError(Tr("\"{1}\" and \"{2}\" would both be written to {3} in --out-dir",
+                                    {it->second, document.path, document.relative}));
         }
     }
 }
@@ -178,7 +183,7 @@ void CheckOperations(const FormatArguments& a) {
     if (!a.table) return;
     for (const DocumentOperation* op : a.operations)
         if (op->flag == "--tables") return;
-    throw UsageError("--table applies to the table run, which is not named");
+    throw UsageError(Tr("--table applies to the table run, which is not named"));
 }
 
 }  // namespace
@@ -191,43 +196,45 @@ int FormatArguments::JobCount() const {
 const std::vector<CommandLineOption>& CommandLineOptions() {
     static const std::vector<CommandLineOption> options = {
         {"--set", "NAME=VALUE",
-         "set one option field by the name schemes use, e.g. --set Combo8=0.60 "
-         "(Combo1..Combo20, Check2..Check6 as 0 or 1, LineStyle1..LineWidth3 as Word codes); "
-         "takes any text the window would let one type",
+         TrNoop("set one option field by the name schemes use, e.g. --set Combo8=0.60 "
+                "(Combo1..Combo20, Check2..Check6 as 0 or 1, LineStyle1..LineWidth3 as Word "
+                "codes); takes any text the window would let one type"),
          ApplySet},
         {"--scheme", "FILE",
-         "load the options from the scheme workbook FILE, as the main window's load button "
-         "loads d:\\paibanfangan.xls (the line pictures it records set the line fields); "
-         "a later --set overrides it",
+         TrNoop("load the options from the scheme workbook FILE, as the main window's load "
+                "button loads d:\\paibanfangan.xls (the line pictures it records set the line "
+                "fields); a later --set overrides it"),
          ApplyScheme},
         {"--recursive", "",
-         "with a folder as input, take the .docx files of its subfolders too, written under "
-         "the same subfolders of --out-dir",
+         TrNoop("with a folder as input, take the .docx files of its subfolders too, written "
+                "under the same subfolders of --out-dir"),
          [](FormatArguments& a, const std::string&) { a.recursive = true; }},
         {"--jobs", "N",
-         "process N documents at a time, each in a process of its own (default: the number "
-         "of cores); the outputs are those of one at a time",
+         TrNoop("process N documents at a time, each in a process of its own (default: the "
+                "number of cores); the outputs are those of one at a time"),
          ApplyJobs},
-        {"--table", "N", "format only table N, as if it were selected whole", ApplyTable},
-        {"-o", "OUTPUT.docx", "write the one input document to OUTPUT.docx",
+        {"--table", "N", TrNoop("format only table N, as if it were selected whole"), ApplyTable},
+        {"-o", "OUTPUT.docx", TrNoop("write the one input document to OUTPUT.docx"),
          [](FormatArguments& a, const std::string& v) { SetOnce(a.output, "-o", v); }},
-        {"--out-dir", "DIR", "write each input document under its own name into DIR",
+        {"--out-dir", "DIR", TrNoop("write each input document under its own name into DIR"),
          [](FormatArguments& a, const std::string& v) { SetOnce(a.outputDir, "--out-dir", v); }},
         {"--report", "FILE",
-         "write a record of the run to FILE, one row per document: input, output, status, "
-         "the counts of each operation and the message of a failure (CSV, or JSON when FILE "
-         "ends in .json)",
+         TrNoop("write a record of the run to FILE, one row per document: input, output, "
+                "status, the counts of each operation and the message of a failure (CSV, or "
+                "JSON when FILE ends in .json)"),
          [](FormatArguments& a, const std::string& v) { SetOnce(a.report, "--report", v); }},
         {"--dry-run", "",
-         "read every document and run every operation in memory, but write no document "
-         "(only the --report); -o and --out-dir may then be left out",
+         TrNoop("read every document and run every operation in memory, but write no "
+                "document (only the --report); -o and --out-dir may then be left out"),
          [](FormatArguments& a, const std::string&) { a.dryRun = true; }},
         {"--list-options", "",
-         "list every named option with the window's label, the accepted values and the "
-         "opening value",
+         TrNoop("list every named option with the window's label, the accepted values and "
+                "the opening value"),
          [](FormatArguments& a, const std::string&) { a.listOptions = true; }},
-        {"--help", "", "show this help",
+        {"--help", "", TrNoop("show this help"),
          [](FormatArguments& a, const std::string&) { a.help = true; }},
+        {"--version", "", TrNoop("show the program's version"),
+         [](FormatArguments& a, const std::string&) { a.version = true; }},
     };
     return options;
 }
@@ -236,20 +243,23 @@ void ValidateSettings(const FormatSettings& s) {
     for (std::string_view name : {"Combo8", "Combo1", "Combo5"}) {
         std::string text = *s.Get(name);
         if (text != formatting::kUnchanged && !platform::ParseSingle(text))
-            throw UsageError(std::string(name) + " (" +
-                             std::string(formatting::FindFieldDescription(name)->label) +
-                             ") must be 不变 or a number, not \"" + text + "\"");
+            throw UsageError(Tr("{1} ({2}) must be 不变 or a number, not \"{3}\"",
+                                {name, formatting::FindFieldDescription(name)->label, text}));
     }
     for (int group = 1; group <= 3; ++group) {
         const std::string& style = s.LineStyle(group);
         const std::string& width = s.LineWidth(group);
         bool noLine = group == 2 && style.empty();
+        const std::string number = std::to_string(group);
         if (!noLine && !IsLineStyleCode(style))
-            throw UsageError("LineStyle" + std::to_string(group) + " must be a Word line style code" +
-                             (group == 2 ? " or empty" : "") + ", not \"" + style + "\"");
+            throw UsageError(group == 2 ? Tr("LineStyle{1} must be a Word line style code or empty, "
+                                             "not \"{2}\"",
+                                             {number, style})
+                                        : Tr("LineStyle{1} must be a Word line style code, not \"{2}\"",
+                                             {number, style}));
         if (!IsLineWidthCode(width))
-            throw UsageError("LineWidth" + std::to_string(group) +
-                             " must be one of 2, 4, 6, 8, 12, 18, 24, not \"" + width + "\"");
+            throw UsageError(Tr("LineWidth{1} must be one of 2, 4, 6, 8, 12, 18, 24, not \"{2}\"",
+                                {number, width}));
     }
 }
 
@@ -269,7 +279,7 @@ FormatArguments ParseFormatArguments(const std::vector<std::string>& args) {
         auto [name, inlineValue] = SplitOption(arg);
         if (name == "-h") name = "--help";
         if (const DocumentOperation* op = FindDocumentOperation(name)) {
-            if (inlineValue) throw UsageError(name + " takes no value");
+            if (inlineValue) throw UsageError(Tr("{1} takes no value", {name}));
             a.operations.push_back(op);
             continue;
         }
@@ -278,20 +288,20 @@ FormatArguments ParseFormatArguments(const std::vector<std::string>& args) {
             continue;
         }
         const CommandLineOption* option = FindOption(name);
-        if (!option) throw UsageError("unknown option \"" + arg + "\" (see --help)");
+        if (!option) throw UsageError(Tr("unknown option \"{1}\"", {arg}));
         std::string value;
         if (option->valueName.empty()) {
-            if (inlineValue) throw UsageError(name + " takes no value");
+            if (inlineValue) throw UsageError(Tr("{1} takes no value", {name}));
         } else if (inlineValue) {
             value = *inlineValue;
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            throw UsageError(name + " needs a value: " + std::string(option->valueName));
+            throw UsageError(Tr("{1} needs a value: {2}", {name, option->valueName}));
         }
         option->apply(a, value);
     }
-    if (a.help || a.listOptions) return a;
+    if (a.help || a.version || a.listOptions) return a;
     if (a.operations.empty()) a.operations.push_back(FindDocumentOperation("--tables"));
     ValidateSettings(a.settings);
     ValidateCleanupArguments(a);
@@ -303,25 +313,31 @@ FormatArguments ParseFormatArguments(const std::vector<std::string>& args) {
 
 std::string FormatUsage() {
     std::ostringstream out;
-    out << "Usage: dorvane-format [OPTION]... INPUT.docx|FOLDER... (-o OUTPUT.docx | --out-dir DIR)\n"
-           "Formats the tables of Word documents with the table formatter's options,\n"
-           "which start at the main window's opening values.\n\nOperations, run in the order "
-           "given (--tables alone when none is named):\n";
-    for (const auto& op : DocumentOperations()) out << "  " << op.flag << "\n      " << op.help << '\n';
-    out << "\nFormatting options, applied in the order given over the opening values\n"
-           "(--list-options shows each with its accepted and opening values):\n";
+    out << Tr("Usage: dorvane-format [OPTION]... INPUT.docx|FOLDER... (-o OUTPUT.docx | --out-dir DIR)\n"
+              "Formats the tables of Word documents with the table formatter's options,\n"
+              "which start at the main window's opening values.\n")
+        << '\n'
+        << Tr("Operations, run in the order given (--tables alone when none is named):") << '\n';
+    for (const auto& op : DocumentOperations())
+        out << "  " << op.flag << "\n      " << Tr(op.help) << '\n';
+    out << '\n'
+        << Tr("Formatting options, applied in the order given over the opening values\n"
+              "(--list-options shows each with its accepted and opening values):")
+        << '\n';
     for (const auto& option : NamedOptions()) {
-        out << "  " << option.name << (option.takesValue ? " VALUE" : "");
+        out << "  " << option.name << (option.takesValue ? std::string(" ") + Tr("VALUE") : "");
         out << "\n      " << option.label << '\n';
     }
-    out << "\nOptions:\n";
+    out << '\n' << Tr("Options:") << '\n';
     for (const auto& option : CommandLineOptions()) {
         out << "  " << option.name;
         if (!option.valueName.empty()) out << ' ' << option.valueName;
-        out << "\n      " << option.help << '\n';
+        out << "\n      " << Tr(option.help) << '\n';
     }
-    out << "\nAn input is written over only when the output names the same file, and then\n"
-           "atomically. Exit status: 0 all done, 1 a document failed, 2 a usage mistake.\n";
+    out << '\n'
+        << Tr("An input is written over only when the output names the same file, and then\n"
+              "atomically. Exit status: 0 all done, 1 a document failed, 2 a usage mistake.")
+        << '\n';
     return out.str();
 }
 

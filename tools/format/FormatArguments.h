@@ -51,13 +51,14 @@ struct FormatArguments {
     // --jobs, or the number of cores.
     int JobCount() const;
     bool help = false;
+    bool version = false;      // --version
     bool listOptions = false;  // --list-options
 };
 
 struct CommandLineOption {
     std::string_view name;       // "--set"
     std::string_view valueName;  // "NAME=VALUE"; empty for an option without value
-    std::string_view help;
+    const char* help;            // English; shown translated
     // Applies the option; throws UsageError for a value it cannot use.
     std::function<void(FormatArguments&, const std::string& value)> apply;
 };

@@ -6,6 +6,7 @@
 #include "formatting/FieldDescriptions.h"
 #include "formatting/LinePreviewTable.h"
 #include "platform/TextNumber.h"
+#include "platform/Translation.h"
 #include "tools/format/FormatArguments.h"
 
 namespace dorvane::tools {
@@ -15,6 +16,7 @@ using formatting::FieldDescription;
 using formatting::FieldKind;
 using formatting::FormatSettings;
 using formatting::LinePick;
+using platform::Tr;
 
 constexpr std::string_view kNoLine = "none";
 
@@ -42,7 +44,8 @@ std::string Joined(const std::vector<std::string>& items, std::string_view separ
 
 [[noreturn]] void Refuse(const std::string& option, const std::string& label,
                          const std::string& value, const std::string& accepted) {
-    throw UsageError(option + "（" + label + "）不接受“" + value + "”，可用的值：" + accepted);
+    throw UsageError(Tr("{1} ({2}) does not take \"{3}\"; the accepted values: {4}",
+                        {option, label, value, accepted}));
 }
 
 // A list whose entries, "不变" aside, are all numbers takes any number, as
@@ -55,8 +58,9 @@ bool IsNumberList(const FieldDescription& field) {
 
 std::string AcceptedValues(const FieldDescription& field) {
     std::vector<std::string> entries(field.entries.begin(), field.entries.end());
-    std::string text = Joined(entries, "、");
-    return IsNumberList(field) ? text + "，或任一数字" : text;
+    // TRANSLATORS: between the entries of a list field, some of which hold commas.
+    std::string text = Joined(entries, Tr(" / "));
+    return IsNumberList(field) ? Tr("{1}, or any number", {text}) : text;
 }
 
 NamedOption ListOption(const FieldDescription& field) {
@@ -70,7 +74,8 @@ NamedOption ListOption(const FieldDescription& field) {
         std::string value = *s.Get(name);
         bool listed = std::find(field->entries.begin(), field->entries.end(), value) !=
                       field->entries.end();
-        if (!listed && value == field->opening) return "未填（窗口显示“" + value + "”）";
+        if (!listed && value == field->opening)
+            return Tr("not filled in (the window shows \"{1}\")", {value});
         return value;
     };
     option.apply = [name, number = IsNumberList(field), field = &field, option](
@@ -96,10 +101,10 @@ std::vector<NamedOption> SwitchOptions(const FieldDescription& field) {
         NamedOption o;
         o.name = "--" + option;
         o.label = LabelOf(field);
-        o.values = value == "1" ? "（开关：勾选）" : "（开关：取消勾选）";
+        o.values = value == "1" ? Tr("(a switch: ticks the box)") : Tr("(a switch: clears the box)");
         o.takesValue = false;
         o.describe = [name](const FormatSettings& s) {
-            return *s.Get(name) == "1" ? std::string("勾选") : std::string("未勾选");
+            return std::string(*s.Get(name) == "1" ? Tr("ticked") : Tr("not ticked"));
         };
         o.apply = [name, value](FormatSettings& s, const std::string&) { s.Set(name, value); };
         return o;
@@ -139,7 +144,7 @@ std::string LineValues(int group) {
         else
             styles.push_back(word);
     }
-    return Joined(styles, "；");
+    return Joined(styles, Tr("; "));
 }
 
 NamedOption LineOption(int group, std::string_view option, std::string_view label) {
@@ -152,7 +157,8 @@ NamedOption LineOption(int group, std::string_view option, std::string_view labe
             if (pick.StyleCode() == s.LineStyle(group) &&
                 (pick.WidthCode().empty() || pick.WidthCode() == s.LineWidth(group)))
                 return PickWord(pick);
-        return "Word 线型代码 " + s.LineStyle(group) + "，线宽代码 " + s.LineWidth(group);
+        return Tr("Word line style code {1}, line width code {2}",
+                  {s.LineStyle(group), s.LineWidth(group)});
     };
     o.apply = [group, o](FormatSettings& s, const std::string& value) {
         // The unit may be left out: "single:1.5" is "single:1.5pt".
@@ -197,9 +203,10 @@ const NamedOption* FindNamedOption(std::string_view name) {
 std::string ListNamedOptions() {
     const FormatSettings opening;
     std::ostringstream out;
-    out << "选项\t窗口中的标签\t可用的值\t初始值\n";
+    out << Tr("Option\tLabel in the window\tAccepted values\tOpening value") << '\n';
+    const std::string value = std::string(" ") + Tr("VALUE");
     for (const auto& option : NamedOptions())
-        out << option.name << (option.takesValue ? " 值" : "") << '\t' << option.label << '\t'
+        out << option.name << (option.takesValue ? value : "") << '\t' << option.label << '\t'
             << option.values << '\t' << option.describe(opening) << '\n';
     return out.str();
 }

@@ -13,6 +13,7 @@
 
 #include "automation/Instances.h"
 #include "formatting/FormatRunState.h"
+#include "platform/Translation.h"
 #include "tools/format/BatchRun.h"
 #include "tools/format/HeadlessPort.h"
 
@@ -108,7 +109,7 @@ void Collect(std::vector<int> pipes, std::vector<DocumentRecord>& records,
         for (int fd : pipes) fds.push_back({fd, POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR) continue;
-            throw std::runtime_error("poll failed");
+            throw std::runtime_error(platform::Tr("cannot wait for the worker processes"));
         }
         for (std::size_t k = 0; k < fds.size(); ++k) {
             if (pipes[k] < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -146,7 +147,8 @@ std::vector<DocumentRecord> RunInWorkers(const FormatArguments& arguments, int j
     }
     void* shared = ::mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE,
                           MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    if (shared == MAP_FAILED) throw std::runtime_error("cannot share the work among processes");
+    if (shared == MAP_FAILED)
+        throw std::runtime_error(platform::Tr("cannot share the work among processes"));
     auto* next = new (shared) std::atomic<std::size_t>(0);
     std::cout.flush();
     std::cerr.flush();
@@ -169,12 +171,14 @@ std::vector<DocumentRecord> RunInWorkers(const FormatArguments& arguments, int j
         pipes.push_back(fds[0]);
         workers.push_back(pid);
     }
-    if (workers.empty()) throw std::runtime_error("cannot start a worker process");
+    if (workers.empty()) throw std::runtime_error(platform::Tr("cannot start a worker process"));
     Collect(pipes, records, reported, progress);
     for (pid_t pid : workers) ::waitpid(pid, nullptr, 0);
     ::munmap(shared, sizeof(std::atomic<std::size_t>));
     for (std::size_t i = 0; i < records.size(); ++i)
-        if (!reported[i]) records[i].message = "未写入：处理本文档的进程意外结束";
+        if (!reported[i])
+            records[i].message = platform::Tr(
+                "not written: the process working on this document ended unexpectedly");
     return records;
 }
 

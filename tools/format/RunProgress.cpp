@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/Translation.h"
+
 namespace dorvane::tools {
 
 RunProgress::RunProgress(std::size_t total, std::ostream& err, bool show)
@@ -11,7 +13,10 @@ void RunProgress::Done(const DocumentRecord& record) {
     ++done_;
     if (!show_) return;
     // Carriage return and erase-line: the line is redrawn in place.
-    err_ << "\r\033[K已处理 " << done_ << '/' << total_ << "：" << record.input << std::flush;
+    err_ << "\r\033[K"
+         << platform::Tr("done {1}/{2}: {3}",
+                         {std::to_string(done_), std::to_string(total_), record.input})
+         << std::flush;
 }
 
 void RunProgress::Finish() {
@@ -29,12 +34,12 @@ std::string RunProgress::Summary(const std::vector<DocumentRecord>& records) con
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     char time[32];
     std::snprintf(time, sizeof time, "%.1f", seconds);
-    std::string summary = "共 " + std::to_string(records.size()) + " 个文档：";
+    const std::string documents = std::to_string(records.size());
     if (dry > 0)
-        summary += "演练 " + std::to_string(dry) + "（未写入）";
-    else
-        summary += "已写入 " + std::to_string(written);
-    return summary + "，失败 " + std::to_string(failed) + "，用时 " + time + " 秒";
+        return platform::Tr("{1} documents: {2} run without writing, {3} failed, {4} s",
+                            {documents, std::to_string(dry), std::to_string(failed), time});
+    return platform::Tr("{1} documents: {2} written, {3} failed, {4} s",
+                        {documents, std::to_string(written), std::to_string(failed), time});
 }
 
 }  // namespace dorvane::tools

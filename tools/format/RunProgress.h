@@ -21,7 +21,7 @@ public:
     // Clears the progress line.
     void Finish();
 
-    // "共 3 个文档：已写入 2，失败 1，用时 1.2 秒"
+    // "3 documents: 2 written, 1 failed, 1.2 s" (in Chinese "共 3 个文档：已写入 2，失败 1，用时 1.2 秒")
     std::string Summary(const std::vector<DocumentRecord>& records) const;
 
 private:

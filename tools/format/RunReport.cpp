@@ -4,31 +4,35 @@
 #include <stdexcept>
 
 #include "platform/Paths.h"
+#include "platform/Translation.h"
 
 namespace dorvane::tools {
 namespace {
 
+using platform::Tr;
+using platform::TrNoop;
+
 struct Column {
-    const char* heading;  // CSV
+    const char* heading;  // CSV, English; written translated
     const char* key;      // JSON
     std::optional<int> DocumentRecord::*count;
 };
 
 const Column kCounts[] = {
-    {"访问表格数", "tablesVisited", &DocumentRecord::tablesVisited},
-    {"设置表格数", "tablesFormatted", &DocumentRecord::tablesFormatted},
-    {"跳过表格数", "tablesSkipped", &DocumentRecord::tablesSkipped},
-    {"删除空行数", "rowsDeleted", &DocumentRecord::rowsDeleted},
-    {"取消链接域数", "fieldsUnlinked", &DocumentRecord::fieldsUnlinked},
-    {"删除分节符数", "sectionBreaksRemoved", &DocumentRecord::sectionBreaksRemoved},
-    {"转换工作表数", "worksheetsConverted", &DocumentRecord::worksheetsConverted},
+    {TrNoop("tables visited"), "tablesVisited", &DocumentRecord::tablesVisited},
+    {TrNoop("tables formatted"), "tablesFormatted", &DocumentRecord::tablesFormatted},
+    {TrNoop("tables skipped"), "tablesSkipped", &DocumentRecord::tablesSkipped},
+    {TrNoop("rows deleted"), "rowsDeleted", &DocumentRecord::rowsDeleted},
+    {TrNoop("fields unlinked"), "fieldsUnlinked", &DocumentRecord::fieldsUnlinked},
+    {TrNoop("section breaks removed"), "sectionBreaksRemoved", &DocumentRecord::sectionBreaksRemoved},
+    {TrNoop("worksheets converted"), "worksheetsConverted", &DocumentRecord::worksheetsConverted},
 };
 
 std::string StatusText(DocumentStatus status) {
     switch (status) {
-        case DocumentStatus::Written: return "已写入";
-        case DocumentStatus::DryRun: return "仅演练，未写入";
-        case DocumentStatus::Failed: return "失败";
+        case DocumentStatus::Written: return Tr("written");
+        case DocumentStatus::DryRun: return Tr("dry run, not written");
+        case DocumentStatus::Failed: return Tr("failed");
     }
     return {};
 }
@@ -68,11 +72,12 @@ std::string JsonString(const std::string& text) {
 }
 
 std::string Csv(const std::vector<DocumentRecord>& records) {
-    std::string out = "\xEF\xBB\xBF输入,输出,状态";
-    for (const auto& column : kCounts) out += std::string(",") + column.heading;
-    out += ",信息\r\n";
+    std::string out = "\xEF\xBB\xBF" + CsvField(Tr("input")) + "," + CsvField(Tr("output")) + "," +
+                      CsvField(Tr("status"));
+    for (const auto& column : kCounts) out += "," + CsvField(Tr(column.heading));
+    out += "," + CsvField(Tr("message")) + "\r\n";
     for (const auto& r : records) {
-        out += CsvField(r.input) + "," + CsvField(r.output) + "," + StatusText(r.status);
+        out += CsvField(r.input) + "," + CsvField(r.output) + "," + CsvField(StatusText(r.status));
         for (const auto& column : kCounts) {
             const auto& count = r.*(column.count);
             out += "," + (count ? std::to_string(*count) : std::string());
@@ -109,7 +114,7 @@ void WriteReport(const std::filesystem::path& file, const std::vector<DocumentRe
     try {
         platform::WriteFileAtomically(file, FormatReport(records, file.extension() == ".json"));
     } catch (const std::exception& e) {
-        throw std::runtime_error("无法写入报告 " + file.string() + "：" + e.what());
+        throw std::runtime_error(Tr("cannot write the report {1}: {2}", {file.string(), e.what()}));
     }
 }
 

@@ -26,9 +26,9 @@ struct DocumentRecord {
     std::string message;  // the failure, for a failed document
 };
 
-// The report as CSV (UTF-8 with a byte-order mark, so that a spreadsheet
-// reads the Chinese headers) or, for a name ending in .json, as a JSON
-// array of objects.
+// The report as CSV, its headings and statuses in the user's language
+// (UTF-8 with a byte-order mark, so that a spreadsheet reads Chinese), or,
+// for a name ending in .json, as a JSON array of objects with fixed keys.
 std::string FormatReport(const std::vector<DocumentRecord>& records, bool json);
 
 // Writes the report to `file`, JSON when its name ends in .json. Throws

@@ -1,18 +1,26 @@
 #include "tools/sum/SumAudit.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 
+#include "automation/embedded/excel/EmbeddedExcel.h"
 #include "platform/Paths.h"
 #include "platform/Sha256.h"
+#include "platform/Translation.h"
 
 namespace dorvane::tools {
 namespace {
 
 namespace fs = std::filesystem;
+using excel::CellValue;
+using platform::Tr;
+
+using AuditRow = std::vector<CellValue>;
 
 std::string CsvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
@@ -44,35 +52,93 @@ std::string ModificationTime(const fs::path& file) {
     return iso;
 }
 
-std::string SourceRow(const summary::SourceContribution& source, const fs::path& folder) {
+AuditRow Headings() {
+    AuditRow row;
+    for (const char* heading : {Tr("file"), Tr("size (bytes)"), Tr("modification time"), "SHA-256",
+                                Tr("sheet"), Tr("subtotal"), Tr("non-empty cells")})
+        row.push_back(CellValue::Text(heading));
+    return row;
+}
+
+AuditRow SourceRow(const summary::SourceContribution& source, const fs::path& folder) {
     const fs::path file = folder / source.file;
-    return CsvField(source.file) + "," + std::to_string(fs::file_size(file)) + "," +
-           ModificationTime(file) + "," + platform::FileSha256Hex(file) + "," +
-           CsvField(source.sheet) + "," + Figure(source.subtotal) + "," +
-           std::to_string(source.nonEmptyCells) + "\r\n";
+    return {CellValue::Text(source.file),
+            CellValue::Number(static_cast<double>(fs::file_size(file))),
+            CellValue::Text(ModificationTime(file)),
+            CellValue::Text(platform::FileSha256Hex(file)),
+            CellValue::Text(source.sheet),
+            CellValue::Number(source.subtotal),
+            CellValue::Number(source.nonEmptyCells)};
+}
+
+// The headings, a row per source and the grand total.
+std::vector<AuditRow> AuditRows(const summary::SumResult& result, const fs::path& folder) {
+    std::vector<AuditRow> rows = {Headings()};
+    double total = 0;
+    int cells = 0;
+    for (const auto& source : result.contributions) {
+        rows.push_back(SourceRow(source, folder));
+        total += source.subtotal;
+        cells += source.nonEmptyCells;
+    }
+    AuditRow last(7);
+    last[0] = CellValue::Text(Tr("total ({1} workbooks)", {std::to_string(result.contributions.size())}));
+    last[5] = CellValue::Number(total);
+    last[6] = CellValue::Number(cells);
+    rows.push_back(last);
+    return rows;
+}
+
+std::string CsvCell(const CellValue& value) {
+    if (value.IsEmpty()) return {};
+    if (value.kind() == CellValue::Kind::Number) return Figure(value.AsNumber());
+    return CsvField(value.AsText());
+}
+
+bool EndsInXlsx(const fs::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".xlsx";
+}
+
+// The audit as the first sheet of a new workbook, written through an
+// embedded Excel of its own.
+void WriteWorkbook(const fs::path& file, const std::vector<AuditRow>& rows) {
+    auto app = embedded::CreateEmbeddedExcelApplication();
+    try {
+        auto sheet = app->Workbooks()->Add()->Sheets()->Item(1);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < rows[r].size(); ++c)
+                if (!rows[r][c].IsEmpty())
+                    sheet->Cells(static_cast<int>(r + 1), static_cast<int>(c + 1))->SetValue(rows[r][c]);
+        app->ActiveWorkbook()->SaveAs(fs::absolute(file).string());
+    } catch (...) {
+        app->Quit();
+        throw;
+    }
+    app->Quit();
 }
 
 }  // namespace
 
 std::string FormatSumAudit(const summary::SumResult& result, const fs::path& folder) {
-    std::string out = "\xEF\xBB\xBF文件,大小（字节）,修改时间,SHA-256,工作表,小计,非空单元格数\r\n";
-    double total = 0;
-    int cells = 0;
-    for (const auto& source : result.contributions) {
-        out += SourceRow(source, folder);
-        total += source.subtotal;
-        cells += source.nonEmptyCells;
+    std::string out = "\xEF\xBB\xBF";
+    for (const AuditRow& row : AuditRows(result, folder)) {
+        for (std::size_t c = 0; c < row.size(); ++c) out += (c ? "," : "") + CsvCell(row[c]);
+        out += "\r\n";
     }
-    out += "合计（" + std::to_string(result.contributions.size()) + " 个工作簿）,,,,," + Figure(total) +
-           "," + std::to_string(cells) + "\r\n";
     return out;
 }
 
 void WriteSumAudit(const fs::path& file, const summary::SumResult& result, const fs::path& folder) {
     try {
-        platform::WriteFileAtomically(file, FormatSumAudit(result, folder));
+        if (EndsInXlsx(file))
+            WriteWorkbook(file, AuditRows(result, folder));
+        else
+            platform::WriteFileAtomically(file, FormatSumAudit(result, folder));
     } catch (const std::exception& e) {
-        throw std::runtime_error("无法写入核对清单 " + file.string() + ": " + e.what());
+        throw std::runtime_error(Tr("cannot write the audit {1}: {2}", {file.string(), e.what()}));
     }
 }
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "automation/embedded/excel/EmbeddedExcel.h"
+#include "automation/FailureMessages.h"
 #include "automation/excel/Excel.h"
+#include "platform/Translation.h"
 #include "platform/UserPort.h"
 #include "summary/Summation.h"
 #include "tools/sum/SumArguments.h"
@@ -21,6 +23,7 @@ namespace {
 
 using namespace dorvane;
 using excel::Ref;
+using platform::Tr;
 
 constexpr int kSuccess = 0;
 constexpr int kStopped = 1;
@@ -68,16 +71,17 @@ int PrepareResult(excel::Application& app, const tools::SumArguments& args) {
     try {
         book = app.Workbooks()->Open(Absolute(args.result));
     } catch (const std::exception& e) {
-        return Fail(kBadArguments, "cannot open " + args.result + ": " + e.what());
+        return Fail(kBadArguments,
+                    Tr("cannot open {1}: {2}", {args.result, FailureInMessageLanguage(e)}));
     }
     auto sheet = FindSheet(*book, args.sheet);
-    if (!sheet) return Fail(kBadArguments, "no sheet " + args.sheet + " in " + args.result);
+    if (!sheet) return Fail(kBadArguments, Tr("no sheet {1} in {2}", {args.sheet, args.result}));
     try {
         sheet->Activate();
         sheet->Range(args.range)->Select();
     } catch (const std::exception& e) {
-        return Fail(kBadArguments, "cannot select " + args.range + " on sheet " + sheet->Name() +
-                                       ": " + e.what());
+        return Fail(kBadArguments, Tr("cannot select {1} on sheet {2}: {3}",
+                                      {args.range, sheet->Name(), FailureInMessageLanguage(e)}));
     }
     return kSuccess;
 }
@@ -90,8 +94,10 @@ int Save(excel::Application& app, const tools::SumArguments& args) {
         else
             book->SaveAs(Absolute(args.output));
     } catch (const std::exception& e) {
-        return Fail(kStopped, std::string("cannot save the result: ") + e.what() +
-                                  (args.output.empty() ? " (give -o OUTPUT.xlsx)" : ""));
+        const std::string failure = FailureInMessageLanguage(e);
+        return Fail(kStopped, args.output.empty()
+                                  ? Tr("cannot save the result: {1} (give -o OUTPUT.xlsx)", {failure})
+                                  : Tr("cannot save the result: {1}", {failure}));
     }
     return kSuccess;
 }
@@ -102,12 +108,12 @@ int Report(const summary::SumResult& result, const tools::SumArguments& args) {
     case SumOutcome::Done:
         return kSuccess;
     case SumOutcome::DataError:
-        return Fail(kStopped, "data error in " + result.file + ": " + result.failure +
-                                  "; nothing saved");
+        return Fail(kStopped, Tr("data error in {1}: {2}; nothing saved", {result.file, result.failure}));
     default:
-        return Fail(kStopped, "summation stopped" +
-                                  (result.file.empty() ? std::string() : " at " + result.file) +
-                                  ": " + result.failure + "; nothing saved");
+        if (result.file.empty())
+            return Fail(kStopped, Tr("summation stopped: {1}; nothing saved", {result.failure}));
+        return Fail(kStopped, Tr("summation stopped at {1}: {2}; nothing saved",
+                                 {result.file, result.failure}));
     }
 }
 
@@ -134,14 +140,16 @@ int Run(const tools::SumArguments& args) {
     const std::filesystem::path folder = std::filesystem::path(Absolute(args.result)).parent_path() / "自动汇总";
     if (int status = Save(*app, args)) return status;
     const std::string written = Absolute(args.output.empty() ? args.result : args.output);
-    std::string line = "已汇总 " + std::to_string(result.sourcesAdded) + " 个工作簿，结果写入 " + written;
+    const std::string added = std::to_string(result.sourcesAdded);
+    std::string line = Tr("{1} workbooks added, the result written to {2}", {added, written});
     if (!args.audit.empty()) {
         try {
             tools::WriteSumAudit(args.audit, result, folder);
         } catch (const std::exception& e) {
-            return Fail(kStopped, std::string(e.what()) + "（结果已写入 " + written + "）");
+            return Fail(kStopped, Tr("{1} (the result was written to {2})", {e.what(), written}));
         }
-        line += "，核对清单写入 " + Absolute(args.audit);
+        line = Tr("{1} workbooks added, the result written to {2}, the audit to {3}",
+                  {added, written, Absolute(args.audit)});
     }
     std::cout << line << "\n";
     return kSuccess;
@@ -150,15 +158,20 @@ int Run(const tools::SumArguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::InitialiseTranslation();
     std::vector<std::string> argList(argv + 1, argv + argc);
     std::string error;
     auto args = tools::ParseSumArguments(argList, error);
     if (!args) {
-        std::cerr << "dorvane-sum: " << error << "\n\n" << tools::kSumUsage;
+        std::cerr << "dorvane-sum: " << error << "\n\n" << tools::SumUsage();
         return kBadArguments;
     }
     if (args->help) {
-        std::cout << tools::kSumUsage;
+        std::cout << tools::SumUsage();
+        return kSuccess;
+    }
+    if (args->version) {
+        std::cout << "dorvane-sum (Dorvane) " DORVANE_VERSION "\n";
         return kSuccess;
     }
     try {
