@@ -14,6 +14,7 @@
 #include "automation/embedded/excel/CompoundFile.h"
 #include "automation/embedded/excel/CompoundFileWriter.h"
 #include "automation/embedded/excel/XlsImport.h"
+#include "automation/embedded/excel/XlsWriteBack.h"
 #include "automation/excel/Excel.h"
 #include "platform/Paths.h"
 #include "tests/common/TestSupport.h"
@@ -217,4 +218,48 @@ TEST(XlsWrite, FormulasKeepTheirTokensAndGetNewResults) {
     book = app->Workbooks()->Open((dir / "copy.xlsx").string());
     EXPECT_EQ(book->Sheets()->Item(1)->Cells(3, 8)->Formula(), "=SUM(Sheet1:Sheet3!A1:B2)");
     EXPECT_EQ(book->Sheets()->Item(1)->Cells(3, 1)->Value(), CellValue::Number(after));
+}
+
+namespace {
+
+// Each column's width as the file's COLINFO records give it.
+std::map<int, double> ColumnWidths(const std::string& file, std::size_t sheet) {
+    std::map<int, double> widths;
+    for (const auto& columns : ex::ReadXls(file).sheets[sheet].columns)
+        for (int c = columns.first; c <= columns.last; ++c) widths[c] = columns.width;
+    return widths;
+}
+
+}  // namespace
+
+// Widths set in the workbook go into the COLINFO records; the other
+// columns keep theirs, and the .xlsx copy keeps them all.
+TEST(XlsWrite, ColumnWidthsAreWrittenBackAndCopied) {
+    DORVANE_CORPUS_FILE_OR_SKIP(sumifs, "xls/poi_sumifs.xls");
+    const std::string bytes = platform::ReadFile(sumifs);
+    auto before = ColumnWidths(bytes, 0);
+    ASSERT_FALSE(before.empty());
+    auto document = ex::ImportXls(bytes, sumifs, "test");
+    ex::WorksheetXml& grid = *document->Sheets()[0].cells;
+    grid.SetStoredColumnWidth(3, 20.5);
+    grid.SetStoredColumnWidth(200, 5);
+    auto after = ColumnWidths(ex::XlsWrittenBack(bytes, *document, sumifs.string(), "test"), 0);
+    EXPECT_EQ(after[3], 20.5);
+    EXPECT_EQ(after[200], 5);
+    after.erase(3);
+    after.erase(200);
+    before.erase(3);
+    before.erase(200);
+    EXPECT_EQ(before, after);
+
+    TempDir dir;
+    auto app = CreateExcelApplication();
+    Book book = app->Workbooks()->Open(sumifs.string());
+    std::vector<double> shown;
+    for (int c = 1; c <= 6; ++c) shown.push_back(book->Sheets()->Item(1)->ColumnWidth(c));
+    book->SaveAs((dir / "copy.xlsx").string());
+    book->Close(false);
+    book = app->Workbooks()->Open((dir / "copy.xlsx").string());
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(book->Sheets()->Item(1)->ColumnWidth(c), shown[static_cast<std::size_t>(c - 1)]);
+    EXPECT_NE(shown[0], shown[2]);  // the workbook's own widths, not the default everywhere
 }

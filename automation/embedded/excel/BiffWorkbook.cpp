@@ -19,7 +19,7 @@ enum Record : unsigned {
     kBof2 = 0x0009, kBof3 = 0x0209, kBof4 = 0x0409, kBof = 0x0809, kEof = 0x000A,
     kBoundSheet = 0x0085, kBundleSheet = 0x008E, kSst = 0x00FC, kDateMode = 0x0022, kFilePass = 0x002F,
     kCodePage = 0x0042, kFormat = 0x041E, kFormat2 = 0x001E, kXf = 0x00E0, kXf3 = 0x0243, kXf4 = 0x0443,
-    kMergedCells = 0x00E5, kSharedFormula = 0x04BC, kExternSheet = 0x0017, kSupBook = 0x01AE,
+    kMergedCells = 0x00E5, kColumnInfo = 0x007D, kSharedFormula = 0x04BC, kExternSheet = 0x0017, kSupBook = 0x01AE,
 };
 constexpr unsigned kWorksheet = 0x0010, kWorkbook4Globals = 0x0100;
 constexpr unsigned kChartSheet = 0x02, kVisualBasicModule = 0x06;
@@ -244,6 +244,11 @@ private:
                     ReadSharedFormula(data, shared);
                     continue;
                 }
+                if (version_ >= 5 && record.type == kColumnInfo) {
+                    BiffCursor data(record);
+                    ReadColumnInfo(data, entry.sheet.columns);
+                    continue;
+                }
                 if (version_ == 8 && record.type == kMergedCells) {
                     BiffCursor data(record);
                     ReadMergedCells(data, entry.sheet.merges);
@@ -259,6 +264,15 @@ private:
             }
         }
         throw std::runtime_error(where + " is cut short");
+    }
+
+    // Columns from first to last (from 0) and their width in 1/256 of a
+    // character; columns past the sheet's 256 are left out.
+    static void ReadColumnInfo(BiffCursor& data, std::vector<BiffSheet::Columns>& columns) {
+        int first = static_cast<int>(data.U16()) + 1;
+        int last = std::min(static_cast<int>(data.U16()) + 1, 256);
+        double width = data.U16() / 256.0;
+        if (first <= last) columns.push_back({first, last, width});
     }
 
     // A shared formula's tokens, by the first cell of its range (which its

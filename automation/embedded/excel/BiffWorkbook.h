@@ -33,6 +33,13 @@ struct BiffSheet {
     // The formula text (without "=") of each formula cell whose tokens
     // read as one (Excel 97 on), by row and column.
     std::map<std::pair<int, int>, std::string> formulas;
+    // Column widths (Excel 5 on): columns from 1, the width in characters
+    // plus padding as a spreadsheet file stores it.
+    struct Columns {
+        int first = 1, last = 1;
+        double width = 0;
+    };
+    std::vector<Columns> columns;
 };
 
 struct BiffWorkbook {

@@ -63,6 +63,16 @@ void WriteSheetCells(BiffSheet& sheet, const std::vector<int>& styleOf, bool dat
     grid.Touch();
 }
 
+// Each column's width once, the last record naming it winning (however
+// many records a file holds).
+void WriteColumnWidths(const std::vector<BiffSheet::Columns>& records, WorksheetXml& grid) {
+    std::vector<double> widths(257, -1);
+    for (const auto& columns : records)
+        for (int column = columns.first; column <= columns.last; ++column) widths[static_cast<std::size_t>(column)] = columns.width;
+    for (int column = 1; column <= 256; ++column)
+        if (widths[static_cast<std::size_t>(column)] >= 0) grid.SetStoredColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+}
+
 // A sheet name as Excel allows it: no control characters nor any of
 // : \ / ? * [ ], at most 31 characters.
 std::string CleanSheetName(const std::string& name) {
@@ -118,6 +128,7 @@ std::unique_ptr<WorkbookDocument> ImportWorkbook(BiffWorkbook& book, const fs::p
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
         WorksheetXml& grid = *document->Sheets()[i].cells;
         WriteSheetCells(book.sheets[i], styleOf, book.date1904, grid, context);
+        WriteColumnWidths(book.sheets[i].columns, grid);
         grid.AddMergedAreas(book.sheets[i].merges);
     }
     return document;

@@ -3,7 +3,7 @@
 // Reading an Excel workbook of the versions before Excel 2007 (.xls: Excel
 // 2 to Excel 97-2003) into a new in-memory .xlsx workbook holding its
 // sheets, values, formulas (Excel 97 on) with their stored results,
-// number formats, hidden sheets and merged cells.
+// number formats, column widths, hidden sheets and merged cells.
 
 #include <filesystem>
 #include <memory>

@@ -1,6 +1,7 @@
 #include "automation/embedded/excel/XlsWriteBack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -24,7 +25,9 @@ enum Record : unsigned {
     kIndex = 0x020B, kDbCell = 0x00D7, kXf = 0x00E0, kDateMode = 0x0022, kNumber = 0x0203, kRk = 0x027E,
     kLabelSst = 0x00FD, kLabel = 0x0204, kRString = 0x00D6, kBoolErr = 0x0205, kBlank = 0x0201, kFormula = 0x0006,
     kMulRk = 0x00BD, kMulBlank = 0x00BE, kString = 0x0207, kShrFmla = 0x04BC, kArray = 0x0221, kTable = 0x0236,
+    kColumnInfo = 0x007D,
 };
+constexpr int kXlsColumns = 256;
 constexpr unsigned kWorksheet = 0x00, kVisualBasicModule = 0x06;
 constexpr int kGeneralCell = 15;
 
@@ -133,6 +136,7 @@ private:
             if (now[i].name != then[i].name || now[i].worksheet != then[i].worksheet)
                 Refuse("the sheets changed", usertext::XlsSheetsChanged(file_));
         changes_.resize(now.size());
+        widths_.resize(now.size());
         for (std::size_t i = 0; i < now.size(); ++i) {
             if (!now[i].worksheet) continue;
             const WorksheetXml& grid = *now[i].cells;
@@ -149,6 +153,9 @@ private:
                 changes_[i][{row, column}] = {current.value, current.formula, unknown};
                 if (current.value.kind() != CellValue::Kind::Empty) styles_[{i, row, column}] = CellStyle(grid.Find(row, column));
             };
+            for (int column = 1; column <= kXlsColumns; ++column)
+                if (grid.StoredColumnWidth(column) != base.StoredColumnWidth(column))
+                    widths_[i][column] = grid.StoredColumnWidth(column);
             if (auto area = grid.UsedArea()) grid.ForEachCellIn(*area, [&](int r, int c, pugi::xml_node) { compare(r, c); });
             if (auto area = base.UsedArea())
                 base.ForEachCellIn(*area, [&](int r, int c, pugi::xml_node) {
@@ -165,7 +172,7 @@ private:
         out.reserve(stream.size() + 4096);
         for (std::size_t i = 0; i < records.size(); ++i) {
             auto place = sheetAt_.find(records[i].offset);
-            if (place != sheetAt_.end() && !changes_[place->second].empty()) {
+            if (place != sheetAt_.end() && (!changes_[place->second].empty() || !widths_[place->second].empty())) {
                 i = RewriteSheet(records, i, place->second, out);
                 continue;
             }
@@ -255,18 +262,36 @@ private:
         };
         const std::size_t sheetStart = out.size();
         emitted_.clear();
+        std::vector<const Raw*> columnRecords;
+        for (std::size_t i = first + 1, depth = 0; i < last; ++i) {
+            if (IsBof(records[i].type)) ++depth;
+            if (records[i].type == kEof && depth > 0) --depth;
+            if (depth == 0 && records[i].type == kColumnInfo) columnRecords.push_back(&records[i]);
+        }
+        bool columnsWritten = widths_[sheet].empty();
+        auto writeColumns = [&] {
+            if (!columnsWritten) out += ColumnRecords(columnRecords, widths_[sheet]);
+            columnsWritten = true;
+        };
         bool anyCells = !present.empty();
         int depth = 0;
         for (std::size_t i = first; i <= last; ++i) {
             const Raw& record = records[i];
             if (i > first && IsBof(record.type)) ++depth;
             if (i > first && record.type == kEof && depth-- == 0) {
+                writeColumns();
                 addBefore({INT32_MAX, INT32_MAX});
                 Keep(record, out);
                 break;
             }
             if (depth > 0 || !IsCellRecord(record.type)) {
+                if (depth == 0 && record.type == kColumnInfo && !widths_[sheet].empty()) {
+                    placed_[record.offset] = out.size();
+                    writeColumns();  // all of them, where the first stood
+                    continue;
+                }
                 if (depth == 0 && record.type == kDimensions) {
+                    writeColumns();
                     KeepPatched(record, out, Dimensions(record, added));
                     if (!anyCells) addBefore({INT32_MAX, INT32_MAX});
                 } else if (depth == 0 && record.type == kRow) {
@@ -287,6 +312,65 @@ private:
         }
         FixRowBlocks(out, sheetStart);
         return last;
+    }
+
+    // The sheet's COLINFO records with the widths set in the workbook: a
+    // record none of whose columns changed stays as it was; one that holds
+    // a changed column is split into runs of equal columns; columns no
+    // record named get records of their own. In column order.
+    std::string ColumnRecords(const std::vector<const Raw*>& originals, const std::map<int, double>& widths) const {
+        struct Column {
+            unsigned width = 0, xf = kGeneralCell, options = 0;
+            bool named = false;
+            bool operator==(const Column& o) const { return width == o.width && xf == o.xf && options == o.options; }
+        };
+        std::vector<Column> columns(kXlsColumns + 1);
+        std::map<int, std::string> items;  // by first column
+        for (const Raw* record : originals) {
+            std::string_view data = record->Data();
+            if (data.size() < 10) continue;
+            int first = static_cast<int>(Get16(data, 0)) + 1, last = std::min(static_cast<int>(Get16(data, 2)) + 1, kXlsColumns);
+            bool changed = false;
+            for (int c = first; c <= last; ++c) {
+                columns[static_cast<std::size_t>(c)] = {Get16(data, 4), Get16(data, 6), Get16(data, 8), true};
+                changed |= widths.count(c) > 0;
+            }
+            if (!changed && first <= last) items[first] = std::string(record->bytes);
+        }
+        for (const auto& [column, width] : widths) {
+            Column& c = columns[static_cast<std::size_t>(column)];
+            c.width = static_cast<unsigned>(std::lround(std::clamp(width, 0.0, 255.0) * 256));
+            c.named = true;
+        }
+        auto pending = [&](int c) { return columns[static_cast<std::size_t>(c)].named && !items.count(c) && !Covered(items, c); };
+        for (int c = 1; c <= kXlsColumns; ++c) {
+            if (!pending(c)) continue;
+            int last = c;
+            while (last < kXlsColumns && pending(last + 1) && columns[static_cast<std::size_t>(last + 1)] == columns[static_cast<std::size_t>(c)]) ++last;
+            const Column& spec = columns[static_cast<std::size_t>(c)];
+            std::string data;
+            Append16(data, static_cast<unsigned>(c - 1));
+            Append16(data, static_cast<unsigned>(last - 1));
+            Append16(data, spec.width);
+            Append16(data, spec.xf);
+            Append16(data, spec.options);
+            Append16(data, 0);
+            std::string record;
+            AppendRecord(record, kColumnInfo, data);
+            items[c] = record;
+            c = last;
+        }
+        std::string out;
+        for (const auto& [column, record] : items) out += record;
+        return out;
+    }
+
+    // Whether a kept record (by its first column) spans column `c`.
+    static bool Covered(const std::map<int, std::string>& items, int c) {
+        auto it = items.upper_bound(c);
+        if (it == items.begin()) return false;
+        --it;
+        return static_cast<int>(Get16(it->second, 4 + 2)) + 1 >= c;
     }
 
     template <class F>
@@ -499,6 +583,7 @@ private:
     std::unique_ptr<WorkbookDocument> baseline_;
     BiffWorkbook book_;
     std::vector<Changes> changes_;
+    std::vector<std::map<int, double>> widths_;  // changed column widths per sheet
     std::map<std::tuple<std::size_t, int, int>, int> styles_;
     std::map<std::uint32_t, std::size_t> sheetAt_;
     std::vector<std::size_t> boundSheets_, indexes_;
