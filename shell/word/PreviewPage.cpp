@@ -41,9 +41,26 @@ QSize Limited(QSizeF size, double widthLimit) {
     return QSize(std::max(1, qRound(size.width())), std::max(1, qRound(size.height())));
 }
 
+// What kind of object a ProgID names, as a user knows it; empty for a
+// kind not named here.
+QString ObjectName(const std::string& progId) {
+    const QString id = QString::fromStdString(progId);
+    if (id.startsWith(QStringLiteral("Excel.Sheet"), Qt::CaseInsensitive)) return QString::fromUtf8("Excel 工作表");
+    if (id.startsWith(QStringLiteral("Excel.Chart"), Qt::CaseInsensitive)) return QString::fromUtf8("Excel 图表");
+    if (id.startsWith(QStringLiteral("Word.Document"), Qt::CaseInsensitive)) return QString::fromUtf8("Word 文档");
+    if (id.startsWith(QStringLiteral("Equation"), Qt::CaseInsensitive)) return QString::fromUtf8("公式");
+    return {};
+}
+
 }  // namespace
 
 QString PlaceholderText(const ew::ShapeView& shape, const QByteArray& bytes) {
+    // An object's preview picture that cannot be drawn: the object itself
+    // is what the user knows.
+    if (!shape.objectProgId.empty()) {
+        const QString object = ObjectName(shape.objectProgId);
+        return object.isEmpty() ? QString::fromUtf8("对象") : object;
+    }
     switch (shape.kind) {
         case ew::ShapeKind::Chart: return QString::fromUtf8("图表");
         case ew::ShapeKind::Diagram: return QString::fromUtf8("SmartArt 图形");

@@ -46,8 +46,9 @@ private:
 };
 
 // What the placeholder of `shape` says, should its picture (`bytes`) not
-// be drawable: the kind of shape, the metafile format Qt cannot read, or
-// that the picture is missing.
+// be drawable: the object the picture previews (an Excel worksheet...),
+// the kind of shape, the metafile format Qt cannot read, or that the
+// picture is missing.
 QString PlaceholderText(const embedded::word::ShapeView& shape, const QByteArray& bytes);
 
 // Whether a shape is shown as an image at its object mark: pictures,

@@ -95,6 +95,26 @@ TEST_F(DocumentViewShapesTest, PicturesCarryTheirImagePartSizeAndBytesAndOnePosi
     EXPECT_EQ(view.pictures["word/media/c.gif"], "GIF");
 }
 
+TEST_F(DocumentViewShapesTest, AnEmbeddedObjectCarriesItsPreviewPictureAndItsProgId) {
+    DocxParts parts;
+    parts.body = "<w:p><w:r><w:object><v:shape style=\"width:144pt;height:72pt\"><v:imagedata r:id=\"rIdEmf\"/>"
+                 "</v:shape><o:OLEObject Type=\"Embed\" ProgID=\"Excel.Sheet.12\" r:id=\"rIdXlsx\"/></w:object></w:r>"
+                 "<w:r><w:object><o:OLEObject Type=\"Embed\" ProgID=\"Package\"/></w:object></w:r></w:p>";
+    parts.relationships = {{"rIdEmf", {"image", "media/image1.emf"}}, {"rIdXlsx", {"package", "embeddings/a.xlsx"}}};
+    parts.extraParts = {{"word/media/image1.emf", "EMF"}, {"word/embeddings/a.xlsx", "XLSX"}};
+    ew::DocumentView view = View(parts);
+    const ew::ParagraphView& p = view.blocks[0].paragraph;
+    ASSERT_EQ(p.runs.size(), 2u);
+    const ew::ShapeView& sheet = *p.runs[0].shape;
+    EXPECT_EQ(sheet.kind, ew::ShapeKind::Picture);
+    EXPECT_EQ(sheet.picturePart, "word/media/image1.emf");
+    EXPECT_EQ(sheet.objectProgId, "Excel.Sheet.12");
+    EXPECT_DOUBLE_EQ(sheet.width, 144.0);
+    EXPECT_EQ(view.pictures.count("word/embeddings/a.xlsx"), 0u) << "only pictures are kept for the view";
+    EXPECT_EQ(p.runs[1].shape->kind, ew::ShapeKind::Object) << "no preview picture";
+    EXPECT_EQ(p.runs[1].shape->objectProgId, "Package");
+}
+
 TEST_F(DocumentViewShapesTest, TextBoxesTextIsReadOnceFromTheBranchWordReadsAndCarriesNoPositions) {
     DocxParts parts;
     parts.body = "<w:p><w:r><w:t>正文</w:t></w:r>" + TextBox("框中文字") + "</w:p>" + P("end");

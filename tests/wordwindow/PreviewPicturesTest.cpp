@@ -174,6 +174,14 @@ TEST_F(PreviewPicturesTest, APictureThatCannotBeDrawnIsAFramedPlaceholderOfItsSi
     EXPECT_EQ(PlaceholderText(shape, {}), QString::fromUtf8("图片缺失"));
     shape.kind = ew::ShapeKind::Chart;
     EXPECT_EQ(PlaceholderText(shape, {}), QString::fromUtf8("图表"));
+    // An embedded worksheet whose preview is a metafile is named as what
+    // it is.
+    shape.kind = ew::ShapeKind::Picture;
+    shape.picturePart = "word/media/image1.emf";
+    shape.objectProgId = "Excel.Sheet.12";
+    EXPECT_EQ(PlaceholderText(shape, QByteArray::fromStdString(EmfBytes())), QString::fromUtf8("Excel 工作表"));
+    shape.objectProgId = "Package";
+    EXPECT_EQ(PlaceholderText(shape, QByteArray::fromStdString(EmfBytes())), QString::fromUtf8("对象"));
 }
 
 TEST_F(PreviewPicturesTest, TextBoxesTextIsShownBelowItsParagraphAndSelectsNothingOfTheDocument) {

@@ -157,6 +157,7 @@ private:
         view->kind = found.kind;
         view->width = found.width;
         view->height = found.height;
+        view->objectProgId = found.objectProgId;
         if (!found.pictureId.empty()) view->picturePart = PicturePart(found.pictureId);
         if (textBoxDepth_ < kMaxTextBoxDepth) {
             ++textBoxDepth_;

@@ -39,6 +39,9 @@ struct ShapeView {
     // The text of its text boxes, each as blocks. Their paragraphs stand
     // outside the main text and carry no positions.
     std::vector<std::vector<BlockView>> textBoxes;
+    // For an embedded or linked object, its ProgID ("Excel.Sheet.12"),
+    // whose picture above is only its preview.
+    std::string objectProgId;
 };
 
 struct RunView {

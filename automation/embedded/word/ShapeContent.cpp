@@ -129,19 +129,28 @@ ShapeContent ReadDrawing(const Names& n, pugi::xml_node drawing) {
     return shape;
 }
 
+// The ProgID of an object's o:OLEObject (or w:objectEmbed, w:objectLink).
+std::string ProgIdOf(const Names& n, pugi::xml_node content) {
+    pugi::xml_node ole = OleElementOf(n, content);
+    if (!ole) return {};
+    if (pugi::xml_attribute id = ole.attribute("ProgID")) return id.value();
+    return n.Attr(ole, "progId").value();
+}
+
 // A w:pict or w:object: VML, or for an object of a newer writer a
 // DrawingML w:drawing.
 ShapeContent ReadVml(const Names& n, pugi::xml_node content) {
-    if (pugi::xml_node drawing = n.Child(content, "drawing")) {
-        ShapeContent shape = ReadDrawing(n, drawing);
-        if (shape.pictureId.empty() && OleElementOf(n, content)) shape.kind = ShapeKind::Object;
-        return shape;
-    }
     ShapeContent shape;
-    if (pugi::xml_node vml = FirstVmlShape(content)) ReadVmlSize(vml.attribute("style").value(), shape);
-    CollectPictureAndText(n, content, shape);
-    if (!shape.pictureId.empty()) shape.kind = ShapeKind::Picture;
-    else if (OleElementOf(n, content)) shape.kind = ShapeKind::Object;
+    if (pugi::xml_node drawing = n.Child(content, "drawing")) {
+        shape = ReadDrawing(n, drawing);
+    } else {
+        if (pugi::xml_node vml = FirstVmlShape(content)) ReadVmlSize(vml.attribute("style").value(), shape);
+        CollectPictureAndText(n, content, shape);
+        if (!shape.pictureId.empty()) shape.kind = ShapeKind::Picture;
+    }
+    const bool object = OleElementOf(n, content);
+    if (object) shape.objectProgId = ProgIdOf(n, content);
+    if (object && shape.pictureId.empty()) shape.kind = ShapeKind::Object;
     return shape;
 }
 

@@ -23,6 +23,7 @@ struct ShapeContent {
     double width = 0;       // points; 0 when it does not say
     double height = 0;
     std::vector<pugi::xml_node> textBoxes;  // w:txbxContent elements, in order
+    std::string objectProgId;               // an embedded or linked object's ProgID
 };
 
 // The content of `content`, a run's w:drawing, w:pict, w:object or
