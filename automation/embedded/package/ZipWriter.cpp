@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <stdexcept>
+#include <system_error>
 
 namespace dorvane::embedded {
 
@@ -14,7 +15,12 @@ constexpr std::uint16_t kDosDate = (20 << 9) | (1 << 5) | 1;
 constexpr std::uint16_t kVersion = 20;  // 2.0: deflate
 constexpr std::uint16_t kUtf8Name = 1u << 11;
 constexpr std::uint16_t kDeflated = 8;
-constexpr std::size_t kChunk = 1 << 16;
+// An entry's bytes are deflated in blocks of this size, each primed with
+// the last kWindow bytes before it; at most kInFlight blocks are on the
+// way at once.
+constexpr std::size_t kBlock = std::size_t{1} << 18;
+constexpr std::size_t kWindow = std::size_t{1} << 15;
+constexpr std::size_t kInFlight = 4;
 
 void Put16(std::string& out, std::uint32_t value) {
     out.push_back(static_cast<char>(value & 0xFF));
@@ -52,19 +58,55 @@ void CheckZip32(std::uint64_t value) {
 
 }  // namespace
 
-struct ZipWriter::Deflater {
-    z_stream stream{};
-    std::uint32_t crc = 0;
-    std::uint64_t size = 0;
-    char out[kChunk];      // deflate's output, appended to the entry's data
-    std::string pending;   // small writes gathered before they are deflated
+namespace {
+
+struct Block {
+    int level = 6;
+    std::string input;
+    std::string dictionary;  // what came before, as deflate's window
+    bool last = false;       // ends the stream; others end on a byte boundary
 };
+
+// Raw deflate (negative window bits: the archive holds no zlib header) of
+// one block, which continues the blocks before it.
+std::string DeflateBlock(const Block& block) {
+    z_stream stream{};
+    if (deflateInit2(&stream, block.level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw std::runtime_error("cannot start compressing the package");
+    struct End {
+        z_stream& stream;
+        ~End() { deflateEnd(&stream); }
+    } end{stream};
+    if (!block.dictionary.empty() &&
+        deflateSetDictionary(&stream, reinterpret_cast<const Bytef*>(block.dictionary.data()),
+                             static_cast<uInt>(block.dictionary.size())) != Z_OK)
+        throw std::runtime_error("compressing the package failed");
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.input.data()));
+    stream.avail_in = static_cast<uInt>(block.input.size());
+    // Room for the whole block and the marker of a flush, grown if short.
+    std::string out(deflateBound(&stream, static_cast<uLong>(block.input.size())) + 64, '\0');
+    std::size_t produced = 0;
+    const int flush = block.last ? Z_FINISH : Z_SYNC_FLUSH;
+    for (;;) {
+        if (produced == out.size()) out.resize(out.size() * 2);
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + produced);
+        stream.avail_out = static_cast<uInt>(out.size() - produced);
+        const int status = deflate(&stream, flush);
+        if (status == Z_STREAM_ERROR) throw std::runtime_error("compressing the package failed");
+        produced = out.size() - stream.avail_out;
+        const bool done = block.last ? status == Z_STREAM_END : stream.avail_in == 0 && stream.avail_out != 0;
+        if (done) break;
+    }
+    out.resize(produced);
+    return out;
+}
+
+}  // namespace
 
 ZipWriter::ZipWriter(Sink sink, int level) : sink_(std::move(sink)), level_(level) {}
 
-ZipWriter::~ZipWriter() {
-    if (deflater_) deflateEnd(&deflater_->stream);
-}
+// The blocks still on the way finish before their futures go.
+ZipWriter::~ZipWriter() = default;
 
 void ZipWriter::Emit(std::string_view bytes) {
     sink_(bytes);
@@ -73,81 +115,80 @@ void ZipWriter::Emit(std::string_view bytes) {
 
 void ZipWriter::BeginEntry(const std::string& name) {
     if (open_) throw std::logic_error("ZipWriter: an entry is still open");
-    if (!deflater_) {
-        deflater_ = std::make_unique<Deflater>();
-        // Raw deflate (negative window bits): the archive holds no zlib header.
-        if (deflateInit2(&deflater_->stream, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-            deflater_.reset();
-            throw std::runtime_error("cannot start compressing the package");
-        }
-    } else {
-        deflateReset(&deflater_->stream);
-    }
-    deflater_->crc = static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
-    deflater_->pending.clear();
-    deflater_->size = 0;
+    current_ = OpenEntry{};
+    current_.crc = static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
+    current_.pending.reserve(kBlock);
     compressed_.clear();
     entries_.push_back(Entry{name, 0, 0, 0, written_});
     open_ = true;
 }
 
-void ZipWriter::Deflate(std::string_view bytes, bool finish) {
-    z_stream& stream = deflater_->stream;
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    int status = Z_OK;
-    do {
-        stream.next_out = reinterpret_cast<Bytef*>(deflater_->out);
-        stream.avail_out = static_cast<uInt>(kChunk);
-        status = deflate(&stream, finish ? Z_FINISH : Z_NO_FLUSH);
-        if (status == Z_STREAM_ERROR) throw std::runtime_error("compressing the package failed");
-        compressed_.append(deflater_->out, kChunk - stream.avail_out);
-    } while (stream.avail_out == 0 || (finish && status != Z_STREAM_END));
-}
-
 void ZipWriter::Write(std::string_view bytes) {
     if (!open_) throw std::logic_error("ZipWriter: no entry is open");
-    // The XML writer hands over a few kilobytes at a time: gathered, they
-    // go to the compressor in larger pieces.
-    std::string& pending = deflater_->pending;
-    if (pending.size() + bytes.size() < kChunk) {
-        pending.append(bytes);
+    current_.crc =
+        static_cast<std::uint32_t>(crc32_z(current_.crc, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    current_.size += bytes.size();
+    // The XML writer hands over a few kilobytes at a time: gathered into
+    // blocks, they go to the compressor in larger pieces.
+    while (!bytes.empty()) {
+        std::string_view piece = bytes.substr(0, kBlock - current_.pending.size());
+        current_.pending.append(piece);
+        bytes.remove_prefix(piece.size());
+        if (current_.pending.size() == kBlock) StartBlock(false);
+    }
+}
+
+void ZipWriter::StartBlock(bool last) {
+    auto block = std::make_shared<Block>();
+    block->level = level_;
+    block->input = std::move(current_.pending);
+    block->dictionary = current_.window;
+    block->last = last;
+    current_.pending = std::string();
+    current_.pending.reserve(last ? 0 : kBlock);
+    if (!last) {
+        std::string_view input = block->input;
+        if (input.size() >= kWindow) {
+            current_.window.assign(input.substr(input.size() - kWindow));
+        } else {
+            current_.window.append(input);
+            current_.window.erase(0, current_.window.size() > kWindow ? current_.window.size() - kWindow : 0);
+        }
+    }
+    if (current_.deflating.size() >= kInFlight) CollectOldest();
+    auto job = [block] { return DeflateBlock(*block); };
+    // The last block (a small part's only one) is deflated here, when
+    // collected, while the blocks before it finish.
+    if (last) {
+        current_.deflating.push_back(std::async(std::launch::deferred, job));
         return;
     }
-    FlushPending();
-    while (!bytes.empty()) {
-        // zlib counts in 32-bit units.
-        std::string_view piece = bytes.substr(0, std::size_t{1} << 30);
-        Consume(piece);
-        bytes.remove_prefix(piece.size());
+    try {
+        current_.deflating.push_back(std::async(std::launch::async, job));
+    } catch (const std::system_error&) {
+        // No thread to be had: the block is deflated when collected.
+        current_.deflating.push_back(std::async(std::launch::deferred, job));
     }
 }
 
-void ZipWriter::Consume(std::string_view piece) {
-    deflater_->crc =
-        static_cast<std::uint32_t>(crc32_z(deflater_->crc, reinterpret_cast<const Bytef*>(piece.data()), piece.size()));
-    deflater_->size += piece.size();
-    Deflate(piece, false);
-}
-
-void ZipWriter::FlushPending() {
-    std::string& pending = deflater_->pending;
-    if (pending.empty()) return;
-    Consume(pending);
-    pending.clear();
+void ZipWriter::CollectOldest() {
+    std::future<std::string> oldest = std::move(current_.deflating.front());
+    current_.deflating.pop_front();
+    compressed_ += oldest.get();
 }
 
 void ZipWriter::EndEntry() {
     if (!open_) throw std::logic_error("ZipWriter: no entry is open");
-    FlushPending();
-    Deflate({}, true);
+    StartBlock(true);
+    while (!current_.deflating.empty()) CollectOldest();
     Entry& entry = entries_.back();
-    entry.crc = deflater_->crc;
-    entry.size = deflater_->size;
+    entry.crc = current_.crc;
+    entry.size = current_.size;
     entry.compressedSize = compressed_.size();
     EmitEntry(entry, compressed_);
     compressed_.clear();
     compressed_.shrink_to_fit();
+    current_ = OpenEntry{};
     open_ = false;
 }
 

@@ -3,11 +3,16 @@
 // Writes a zip archive entry by entry to a sink, deflating each entry's
 // bytes as they arrive: a part serialised from its XML tree never exists
 // whole in memory, only its compressed form until the entry is finished.
-// The output is deterministic: fixed time stamps, entries in the order
-// given.
+// A large entry is deflated in blocks on other threads while its next
+// bytes are being produced; each block starts from the window of the one
+// before, so the ratio stays that of one stream. The output is
+// deterministic (fixed time stamps, entries in the order given, blocks cut
+// at fixed sizes), whatever the threads' timing.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,17 +53,27 @@ private:
         std::uint64_t size = 0;
         std::uint64_t offset = 0;
     };
-    struct Deflater;
+    // The open entry: its bytes not yet handed to a block, the end of the
+    // last block (the next one's dictionary), and the blocks being
+    // deflated, oldest first.
+    struct OpenEntry {
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0;
+        std::string pending;
+        std::string window;
+        std::deque<std::future<std::string>> deflating;
+    };
 
     void Emit(std::string_view bytes);
     void EmitEntry(const Entry& entry, std::string_view data);
-    void Deflate(std::string_view bytes, bool finish);
-    void Consume(std::string_view bytes);  // counts, checks and deflates
-    void FlushPending();
+    // Hands the pending bytes over as one block (the entry's last when
+    // `last`), waiting for the oldest block when too many are on the way.
+    void StartBlock(bool last);
+    void CollectOldest();
 
     Sink sink_;
     int level_;
-    std::unique_ptr<Deflater> deflater_;
+    OpenEntry current_;
     std::vector<Entry> entries_;
     std::string compressed_;  // of the open entry
     bool open_ = false;

@@ -168,13 +168,15 @@ private:
     bool ReplaceEvery(const std::vector<ParagraphSpan>& spans, const wordtext::SearchPattern& pattern,
                       const wordtext::ReplacementText& replacement, const Target& t) {
         std::vector<pugi::xml_node> touched = Paragraphs(spans);
-        long before = doc_->Story().Length();
+        // A selected span keeps covering what it covered: its end moves by
+        // what the replacements added or took away. The story's length is
+        // read only then: it lays out the whole story.
+        const bool movesSpan = selection_ && t.kind == Target::Kind::Span && t.start != t.end;
+        long before = movesSpan ? doc_->Story().Length() : 0;
         int count = wordtext::ReplaceAll(spans, pattern, replacement);
         if (count == 0) return false;
         Changed(touched);
-        // A selected span keeps covering what it covered: its end moves by
-        // what the replacements added or took away.
-        if (selection_ && t.kind == Target::Kind::Span && t.start != t.end) {
+        if (movesSpan) {
             long delta = doc_->Story().Length() - before;
             doc_->selection = Target::Span(t.start, std::max(t.start, t.end + delta));
         }
