@@ -105,6 +105,19 @@ public:
     void MarkClosed() { closed_ = true; }
     std::shared_ptr<ApplicationState> Application() const { return application_.lock(); }
 
+    // The paragraphs of the table, cell or block of cells last asked for
+    // (TargetParagraphs), with the stamps they were collected at: a table
+    // run asks for the same table's paragraphs once per setting.
+    struct ParagraphList {
+        Target::Kind kind = Target::Kind::Span;
+        pugi::xml_node node;
+        GridRect rect;
+        unsigned long generation = 0;
+        unsigned long blockChanges = 0;
+        std::vector<pugi::xml_node> paragraphs;
+    };
+    ParagraphList lastParagraphs;
+
     Target selection;
     FindSettings find;
     FieldList fields;

@@ -74,6 +74,7 @@ long StoryMap::ParagraphLength(pugi::xml_node paragraph) {
 }
 
 void StoryMap::Reset() {
+    ++blockChanges_;
     listValid_ = false;
     startsValid_ = false;
     paragraphsValid_ = false;
@@ -84,6 +85,7 @@ void StoryMap::Reset() {
 }
 
 void StoryMap::BlockChanged(pugi::xml_node inside) {
+    ++blockChanges_;
     auto item = ItemOf(inside);
     if (!item) {
         Reset();

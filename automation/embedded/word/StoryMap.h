@@ -55,6 +55,10 @@ public:
     const std::vector<pugi::xml_node>& TopTables();
     // Every paragraph of the story in document order, cells included.
     const std::vector<pugi::xml_node>& AllParagraphs();
+    // Counts the changes that may have added or removed paragraphs
+    // (Reset, BlockChanged): a list of paragraphs stamped with it is
+    // current while it stays.
+    unsigned long BlockChanges() const { return blockChanges_; }
 
     long Length();
     // The positions of a w:p, w:tc, w:tr or w:tbl of the main story.
@@ -92,6 +96,7 @@ private:
     std::vector<pugi::xml_node> tables_;
     std::vector<pugi::xml_node> paragraphs_;
     bool paragraphsValid_ = false;
+    unsigned long blockChanges_ = 0;
 };
 
 }  // namespace dorvane::embedded::word

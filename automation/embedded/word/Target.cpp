@@ -217,6 +217,34 @@ std::string TargetText(DocumentData& doc, const Target& t) {
     return out;
 }
 
+namespace {
+
+// The paragraphs of a cell, a table or a block of cells, collected again
+// only when a node went or the story's blocks changed since the same
+// target was last asked for.
+const std::vector<pugi::xml_node>& CellParagraphs(DocumentData& doc, const Target& t) {
+    DocumentData::ParagraphList& last = doc.lastParagraphs;
+    const bool current = last.kind == t.kind && last.node == t.node &&
+                         (t.kind != Target::Kind::Block || last.rect == t.rect) &&
+                         last.generation == doc.Generation() && last.blockChanges == doc.Story().BlockChanges();
+    if (current) return last.paragraphs;
+    last.paragraphs.clear();
+    if (t.kind == Target::Kind::Block) {
+        for (const GridCell* cell : doc.Grid(t.node).PhysicalIn(t.rect))
+            CollectParagraphs(doc.N(), cell->tc, last.paragraphs);
+    } else {
+        CollectParagraphs(doc.N(), t.node, last.paragraphs);
+    }
+    last.kind = t.kind;
+    last.node = t.node;
+    last.rect = t.rect;
+    last.generation = doc.Generation();
+    last.blockChanges = doc.Story().BlockChanges();
+    return last.paragraphs;
+}
+
+}  // namespace
+
 std::vector<pugi::xml_node> TargetParagraphs(DocumentData& doc, const Target& t) {
     std::vector<pugi::xml_node> out;
     const Names& n = doc.N();
@@ -224,10 +252,8 @@ std::vector<pugi::xml_node> TargetParagraphs(DocumentData& doc, const Target& t)
         case Target::Kind::Story: return doc.Story().AllParagraphs();
         case Target::Kind::Paragraph: out.push_back(t.node); break;
         case Target::Kind::Cell:
-        case Target::Kind::Table: CollectParagraphs(n, t.node, out); break;
-        case Target::Kind::Block:
-            for (const GridCell* cell : doc.Grid(t.node).PhysicalIn(t.rect)) CollectParagraphs(n, cell->tc, out);
-            break;
+        case Target::Kind::Table:
+        case Target::Kind::Block: return CellParagraphs(doc, t);
         case Target::Kind::Object:
             if (pugi::xml_node p = Ancestor(n, t.node, "p")) out.push_back(p);
             break;
