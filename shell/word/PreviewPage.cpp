@@ -1,6 +1,7 @@
 #include "shell/word/PreviewPage.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QUrl>
@@ -20,9 +21,9 @@ const QString kScheme = QStringLiteral("dorvane-shape");
 constexpr int kUnknownWidth = 96;
 constexpr int kUnknownHeight = 72;
 constexpr double kHighest = 3000;
-// Pictures are decoded at most this many times the size they are shown
-// at, so that zooming stays sharp without keeping a camera's full image.
-constexpr int kSharpness = 2;
+// The decoded images kept for painting again, in kilobytes: a report of a
+// few hundred photographs must not keep them all.
+constexpr int kDrawnBudget = 96 * 1024;
 
 // The format of a picture Qt cannot read, from its first bytes: Windows'
 // metafiles, which Word keeps for objects and drawings from other programs.
@@ -78,15 +79,20 @@ bool ShownAsImage(const ew::ShapeView& shape) {
     return shape.textBoxes.empty() && PointsToPixels(shape.width) >= 4 && PointsToPixels(shape.height) >= 4;
 }
 
-PreviewPage::PreviewPage(const std::map<std::string, std::string>& pictures) {
-    for (const auto& [part, bytes] : pictures)
-        pictures_.insert(QString::fromStdString(part), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+PreviewPage::PreviewPage(std::shared_ptr<const std::map<std::string, std::string>> pictures)
+    : pictures_(std::move(pictures)), drawn_(kDrawnBudget) {}
+
+QByteArray PreviewPage::Bytes(const QString& part) const {
+    if (!pictures_ || part.isEmpty()) return {};
+    auto found = pictures_->find(part.toStdString());
+    if (found == pictures_->end()) return {};
+    return QByteArray::fromRawData(found->second.data(), static_cast<qsizetype>(found->second.size()));
 }
 
 QTextImageFormat PreviewPage::ShapeImage(const ew::ShapeView& shape, double widthLimit) {
     Shown shown;
     shown.part = QString::fromStdString(shape.picturePart);
-    shown.label = PlaceholderText(shape, pictures_.value(shown.part));
+    shown.label = PlaceholderText(shape, Bytes(shown.part));
     QSizeF size(PointsToPixels(shape.width), PointsToPixels(shape.height));
     if (size.width() <= 0 || size.height() <= 0) {
         const QSize natural = NaturalSize(shown.part);
@@ -102,7 +108,7 @@ QTextImageFormat PreviewPage::ShapeImage(const ew::ShapeView& shape, double widt
 }
 
 QSize PreviewPage::NaturalSize(const QString& part) const {
-    QByteArray bytes = pictures_.value(part);
+    QByteArray bytes = Bytes(part);
     QBuffer buffer(&bytes);
     if (bytes.isEmpty() || !buffer.open(QIODevice::ReadOnly)) return {};
     return QImageReader(&buffer).size();
@@ -115,20 +121,21 @@ QVariant PreviewPage::loadResource(int type, const QUrl& name) {
     bool ok = false;
     const std::size_t index = name.path().toULongLong(&ok);
     if (!ok || index >= shown_.size()) return {};
+    if (const QImage* kept = drawn_.object(index)) return *kept;
     const QImage image = Draw(shown_[index]);
-    addResource(type, name, image);
+    drawn_.insert(index, new QImage(image), static_cast<qsizetype>(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
     return image;
 }
 
 QImage PreviewPage::Draw(const Shown& shown) const {
     if (!shown.part.isEmpty()) {
-        QByteArray bytes = pictures_.value(shown.part);
+        QByteArray bytes = Bytes(shown.part);
         QBuffer buffer(&bytes);
         if (buffer.open(QIODevice::ReadOnly)) {
             QImageReader reader(&buffer);
             reader.setAutoTransform(true);
             const QSize natural = reader.size();
-            const QSize sharp = shown.size * kSharpness;
+            const QSize sharp = shown.size * std::clamp(qGuiApp ? qGuiApp->devicePixelRatio() : 1.0, 1.0, 3.0);
             if (natural.isValid() && (natural.width() > sharp.width() || natural.height() > sharp.height()))
                 reader.setScaledSize(natural.scaled(sharp, Qt::KeepAspectRatio));
             const QImage image = reader.read();

@@ -2,12 +2,14 @@
 
 // The page of the preview: a text document that also holds the pictures
 // of the document it shows. Each shape shown gets an image of its own
-// size; the image is decoded when it is first painted (scrolling a long
-// report decodes only what comes into view), scaled to the size it is
-// shown at. A picture Qt cannot read (EMF, WMF, a damaged or missing
+// size; the image is decoded when it is painted (scrolling a long report
+// decodes only what comes into view), scaled to the size it is shown at,
+// and the images painted last are kept up to a memory budget. A picture Qt cannot read (EMF, WMF, a damaged or missing
 // image) and a chart, diagram, drawing or object without a picture are a
 // framed placeholder of the shape's size that says what stands there.
 
+#include <QCache>
+#include <QImage>
 #include <QSize>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -23,7 +25,7 @@ class PreviewPage : public QTextDocument {
     Q_OBJECT
 public:
     // `pictures` are the image parts' bytes by part name.
-    explicit PreviewPage(const std::map<std::string, std::string>& pictures);
+    explicit PreviewPage(std::shared_ptr<const std::map<std::string, std::string>> pictures);
 
     // The image that stands for `shape` in a line at most `widthLimit`
     // pixels wide: its format, to insert at the shape's object mark.
@@ -38,11 +40,14 @@ private:
         QString label;  // the placeholder's words
         QSize size;     // pixels
     };
+    // The bytes of an image part, without a copy; empty when missing.
+    QByteArray Bytes(const QString& part) const;
     QSize NaturalSize(const QString& part) const;
     QImage Draw(const Shown& shown) const;
 
-    QHash<QString, QByteArray> pictures_;
+    std::shared_ptr<const std::map<std::string, std::string>> pictures_;
     std::vector<Shown> shown_;  // by the number in the resource's name
+    QCache<std::size_t, QImage> drawn_;  // by that number, cost in kilobytes
 };
 
 // What the placeholder of `shape` says, should its picture (`bytes`) not

@@ -90,9 +90,9 @@ TEST_F(DocumentViewShapesTest, PicturesCarryTheirImagePartSizeAndBytesAndOnePosi
     EXPECT_EQ(shapes[3]->kind, ew::ShapeKind::Picture);
     EXPECT_EQ(shapes[3]->picturePart, "") << "its part is missing";
 
-    EXPECT_EQ(view.pictures.size(), 3u);
-    EXPECT_EQ(view.pictures["word/media/a.png"], "PNGBYTES");
-    EXPECT_EQ(view.pictures["word/media/c.gif"], "GIF");
+    EXPECT_EQ(view.pictures->size(), 3u);
+    EXPECT_EQ(view.pictures->at("word/media/a.png"), "PNGBYTES");
+    EXPECT_EQ(view.pictures->at("word/media/c.gif"), "GIF");
 }
 
 TEST_F(DocumentViewShapesTest, AnEmbeddedObjectCarriesItsPreviewPictureAndItsProgId) {
@@ -110,7 +110,7 @@ TEST_F(DocumentViewShapesTest, AnEmbeddedObjectCarriesItsPreviewPictureAndItsPro
     EXPECT_EQ(sheet.picturePart, "word/media/image1.emf");
     EXPECT_EQ(sheet.objectProgId, "Excel.Sheet.12");
     EXPECT_DOUBLE_EQ(sheet.width, 144.0);
-    EXPECT_EQ(view.pictures.count("word/embeddings/a.xlsx"), 0u) << "only pictures are kept for the view";
+    EXPECT_EQ(view.pictures->count("word/embeddings/a.xlsx"), 0u) << "only pictures are kept for the view";
     EXPECT_EQ(p.runs[1].shape->kind, ew::ShapeKind::Object) << "no preview picture";
     EXPECT_EQ(p.runs[1].shape->objectProgId, "Package");
 }

@@ -337,7 +337,9 @@ DocumentView ViewDocument(dorvane::word::Document& document) {
     DocPtr doc = DocumentDataOf(document, "ViewDocument");
     doc->CheckOpen("ViewDocument");
     DocumentView view;
-    ViewBuilder(*doc, view.pictures).Blocks(doc->Body(), view.blocks);
+    auto pictures = std::make_shared<std::map<std::string, std::string>>();
+    ViewBuilder(*doc, *pictures).Blocks(doc->Body(), view.blocks);
+    view.pictures = std::move(pictures);
     view.length = doc->Story().Length();
     view.textWidth = TextWidth(doc->N(), doc->Body());
     return view;

@@ -128,8 +128,10 @@ struct DocumentView {
     std::vector<BlockView> blocks;
     long length = 0;         // positions of the main text
     double textWidth = 415;  // points between the page margins (widest section)
-    // The bytes of the image parts the shapes draw, by part name.
-    std::map<std::string, std::string> pictures;
+    // The bytes of the image parts the shapes draw, by part name; shared
+    // with the window's page, never copied again.
+    std::shared_ptr<const std::map<std::string, std::string>> pictures =
+        std::make_shared<std::map<std::string, std::string>>();
 };
 
 // The picture of an open document of the embedded Word. Throws
