@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "automation/FailureMessages.h"
 #include "automation/Instances.h"
 #include "formatting/FormatRunState.h"
 #include "platform/Translation.h"
@@ -92,7 +93,7 @@ bool Decode(const std::string& line, std::vector<DocumentRecord>& records,
         }
         app->Quit();
     } catch (const std::exception& e) {
-        WriteAll(STDERR_FILENO, std::string("dorvane-format: ") + e.what() + '\n');
+        WriteAll(STDERR_FILENO, "dorvane-format: " + FailureInMessageLanguage(e) + '\n');
         status = 1;
     }
     ::close(recordPipe);

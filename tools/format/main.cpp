@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "automation/FailureMessages.h"
 #include "platform/Translation.h"
 #include "tools/format/BatchRun.h"
 #include "tools/format/FormatArguments.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     try {
         return RunBatch(arguments, std::cout, std::cerr);
     } catch (const std::exception& e) {
-        std::cerr << "dorvane-format: " << e.what() << '\n';
+        std::cerr << "dorvane-format: " << dorvane::FailureInMessageLanguage(e) << '\n';
         return 1;
     }
 }

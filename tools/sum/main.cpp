@@ -177,6 +177,6 @@ int main(int argc, char** argv) {
     try {
         return Run(*args);
     } catch (const std::exception& e) {
-        return Fail(kStopped, e.what());
+        return Fail(kStopped, FailureInMessageLanguage(e));
     }
 }
