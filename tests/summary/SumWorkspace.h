@@ -40,13 +40,18 @@ public:
     ~SumWorkspace();
 
     std::filesystem::path Folder() const { return dir_ / "自动汇总"; }
-    std::filesystem::path ResultFile() const { return dir_ / "result.xlsx"; }
+    std::filesystem::path ResultFile() const { return dir_ / resultName_; }
     const std::filesystem::path& Dir() const { return dir_.path(); }
 
     void Source(const std::string& name, const std::vector<FixtureSheet>& sheets) const {
         WriteXlsx(Folder() / name, sheets);
     }
     void Result(const std::vector<FixtureSheet>& sheets) const { WriteXlsx(ResultFile(), sheets); }
+    // A copy of `file` (an .xls workbook, say) as the result workbook.
+    void ResultCopiedFrom(const std::filesystem::path& file) {
+        resultName_ = "result" + file.extension().string();
+        std::filesystem::copy_file(file, ResultFile());
+    }
 
     // Opens the result workbook in a new registered Excel, activates the
     // sheet and selects the range on it.
@@ -64,6 +69,7 @@ public:
 
 private:
     TempDir dir_;
+    std::string resultName_ = "result.xlsx";
 };
 
 }  // namespace dorvane::testing

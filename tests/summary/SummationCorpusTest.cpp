@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
+#include "platform/Paths.h"
 #include "tests/summary/SumWorkspace.h"
 
 namespace dorvane::testing {
@@ -153,6 +157,65 @@ TEST(SummationCorpus, DamagedAndEncryptedSourcesAreNamed) {
         EXPECT_EQ(ws.Value("S", "A1"), CellValue::Number(1)) << corpus << ": the region as it was";
         EXPECT_EQ(ws.app->Workbooks()->Count(), 1) << corpus;
     }
+}
+
+}  // namespace
+}  // namespace dorvane::testing
+
+namespace dorvane::testing {
+namespace {
+
+// LibreOffice's reading of `file` as an .xlsx copy, when soffice is
+// installed; empty otherwise.
+std::optional<std::filesystem::path> ConvertedByLibreOffice(const std::filesystem::path& file,
+                                                            const std::filesystem::path& folder) {
+    if (std::system("command -v soffice > /dev/null 2>&1") != 0) return std::nullopt;
+    std::filesystem::path profile = folder / "profile";
+    std::string command = "soffice -env:UserInstallation=file://" + ShellQuote(profile.string()) +
+                          " --headless --convert-to xlsx --outdir " + ShellQuote(folder.string()) + " " +
+                          ShellQuote(file.string()) + " > /dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return std::nullopt;
+    std::filesystem::path converted = folder / (file.stem().string() + ".xlsx");
+    if (!std::filesystem::exists(converted)) return std::nullopt;
+    return converted;
+}
+
+// The summation into an .xls result workbook saves it in place as .xls:
+// the sums are there, and the formulas that depend on them keep their
+// tokens with their new results; LibreOffice reads both back.
+TEST(SummationCorpus, AnXlsResultWorkbookIsSavedInPlaceAsXls) {
+    DORVANE_CORPUS_FILE_OR_SKIP(xls, "xls/poi_55906-MultiSheetRefs.xls");
+    DORVANE_CORPUS_FILE_OR_SKIP(xlsx, "xlsx/poi_55906-MultiSheetRefs.xlsx");
+    SumWorkspace ws;
+    ws.ResultCopiedFrom(xls);
+    CopyInto(xls, ws.Folder() / "一月.xls");
+    CopyInto(xlsx, ws.Folder() / "二月.xlsx");
+    ws.Open("Sheet2", "A1:B1");
+    auto result = ws.Run();
+    ASSERT_EQ(result.outcome, SumOutcome::Done) << result.failure;
+    ws.ResultBook().Save();
+    const CellValue total = ws.Value("Sheet1", "A3");  // =SUM(Sheet1:Sheet3!A1), computed again
+    ws.ResultBook().Close(false);
+
+    auto app = embedded::CreateEmbeddedExcelApplication();
+    auto book = app->Workbooks()->Open(ws.ResultFile().string());
+    EXPECT_EQ(platform::ReadFile(ws.ResultFile()).substr(0, 4), "\xD0\xCF\x11\xE0");
+    EXPECT_EQ(book->Sheets()->Item(2)->Range("A1")->Value(), CellValue::Number(44));
+    EXPECT_EQ(book->Sheets()->Item(2)->Range("B1")->Value(), CellValue::Number(88));
+    auto sum = book->Sheets()->Item(1)->Range("A3");
+    EXPECT_EQ(sum->Formula(), "=SUM(Sheet1:Sheet3!A1)");
+    EXPECT_EQ(sum->Value(), total);
+    book->Close(false);
+
+    auto converted = ConvertedByLibreOffice(ws.ResultFile(), ws.Dir() / "libreoffice");
+    if (!converted) GTEST_SKIP() << "LibreOffice (soffice) not installed";
+    book = app->Workbooks()->Open(converted->string());
+    EXPECT_EQ(book->Sheets()->Item(2)->Range("A1")->Value(), CellValue::Number(44));
+    EXPECT_EQ(book->Sheets()->Item(2)->Range("B1")->Value(), CellValue::Number(88));
+    // LibreOffice writes the 3-D reference to one cell as an area of one.
+    const std::string formula = book->Sheets()->Item(1)->Range("A3")->Formula();
+    EXPECT_TRUE(formula == "=SUM(Sheet1:Sheet3!A1)" || formula == "=SUM(Sheet1:Sheet3!A1:A1)") << formula;
+    EXPECT_EQ(book->Sheets()->Item(1)->Range("A3")->Value(), total);
 }
 
 }  // namespace
