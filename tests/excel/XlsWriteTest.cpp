@@ -263,3 +263,71 @@ TEST(XlsWrite, ColumnWidthsAreWrittenBackAndCopied) {
     for (int c = 1; c <= 6; ++c) EXPECT_EQ(book->Sheets()->Item(1)->ColumnWidth(c), shown[static_cast<std::size_t>(c - 1)]);
     EXPECT_NE(shown[0], shown[2]);  // the workbook's own widths, not the default everywhere
 }
+
+// The compound file written anew: streams in the mini stream and in
+// sectors, storages and their streams kept, and past 109 allocation table
+// sectors (about 7 MB) the DIFAT chain.
+TEST(XlsWrite, CompoundFileKeepsEveryEntryAndGrowsItsTables) {
+    ex::CompoundDirectory directory = ex::NewCompoundDirectory(
+        {{u"Workbook", std::string(9 * 1024 * 1024, 'w')}, {u"Small", "tiny"}, {u"Empty", ""},
+         {u"\u0005SummaryInformation", std::string(5000, 's')}});
+    std::string file = ex::WriteCompoundFile(directory);
+    EXPECT_GT(Get16(file, 72) | Get16(file, 74) << 16, 0u) << "DIFAT sectors";
+    ex::CompoundDirectory read = ex::ReadCompoundDirectory(file);
+    ASSERT_EQ(read.entries.size() % 4, 0u);
+    EXPECT_EQ(read.streams[static_cast<std::size_t>(read.Find(u"Workbook"))], std::string(9 * 1024 * 1024, 'w'));
+    EXPECT_EQ(read.streams[static_cast<std::size_t>(read.Find(u"small"))], "tiny");
+    EXPECT_EQ(read.streams[static_cast<std::size_t>(read.Find(u"Empty"))], "");
+    EXPECT_EQ(*ex::ReadCompoundStream(file, {u"\u0005SummaryInformation"}), std::string(5000, 's'));
+
+    // A workbook with a macro storage beside its Workbook stream: every
+    // entry and every other stream comes back as it was.
+    DORVANE_CORPUS_FILE_OR_SKIP(matrix, "xls/poi_FormulaEvalTestData.xls");
+    const std::string original = platform::ReadFile(matrix);
+    auto document = ex::ImportXls(original, matrix, "test");
+    ex::WorksheetXml& grid = *document->Sheets()[0].cells;
+    ex::WriteCell(grid.Ensure(3, 3), CellValue::Number(12345), grid.names(), document->Context());
+    ex::CompoundDirectory before = ex::ReadCompoundDirectory(original);
+    ex::CompoundDirectory after = ex::ReadCompoundDirectory(ex::XlsWrittenBack(original, *document, matrix.string(), "test"));
+    ASSERT_EQ(before.entries.size(), after.entries.size());
+    ASSERT_GT(before.entries.size(), 4u);
+    int workbook = before.Find(u"Workbook");
+    for (std::size_t i = 1; i < before.entries.size(); ++i) {
+        EXPECT_EQ(before.entries[i].substr(0, 116), after.entries[i].substr(0, 116)) << "entry " << i;
+        if (static_cast<int>(i) != workbook) EXPECT_EQ(before.streams[i], after.streams[i]) << "entry " << i;
+    }
+    EXPECT_TRUE(before.streams[static_cast<std::size_t>(workbook)] != after.streams[static_cast<std::size_t>(workbook)]);
+}
+
+// The writer takes every workbook the reader opens: damaged and hostile
+// files that open are written back without fault or refused in words.
+TEST(XlsWrite, HostileWorkbooksThatOpenAreWrittenOrRefused) {
+    auto corpus = dorvane::testing::CorpusDir();
+    if (!corpus) GTEST_SKIP() << "corpus absent";
+    std::vector<fs::path> files;
+    for (const auto& folder : {*corpus / "xls", corpus->parent_path() / "hostile"})
+        if (fs::is_directory(folder))
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().extension() == ".xls") files.push_back(entry.path());
+    int written = 0;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string bytes = platform::ReadFile(file);
+        std::unique_ptr<ex::WorkbookDocument> document;
+        try {
+            document = ex::ImportXls(bytes, file, "test");
+        } catch (const AutomationError&) {
+            continue;  // refused by the reader
+        }
+        for (auto& sheet : document->Sheets())
+            if (sheet.cells) ex::WriteCell(sheet.cells->Ensure(2, 2), CellValue::Number(1), sheet.cells->names(), document->Context());
+        try {
+            std::string saved = ex::XlsWrittenBack(bytes, *document, file.string(), "test");
+            EXPECT_NO_THROW(ex::ReadXls(saved));
+            ++written;
+        } catch (const AutomationError& e) {
+            EXPECT_FALSE(e.UserMessage().empty());
+        }
+    }
+    EXPECT_GT(written, 5);
+}
