@@ -225,7 +225,8 @@ namespace {
 // Each column's width as the file's COLINFO records give it.
 std::map<int, double> ColumnWidths(const std::string& file, std::size_t sheet) {
     std::map<int, double> widths;
-    for (const auto& columns : ex::ReadXls(file).sheets[sheet].columns)
+    const ex::BiffWorkbook book = ex::ReadXls(file);
+    for (const auto& columns : book.sheets[sheet].columns)
         for (int c = columns.first; c <= columns.last; ++c) widths[c] = columns.width;
     return widths;
 }
