@@ -78,7 +78,29 @@ std::string ColumnLetters(int column) {
     return letters;
 }
 
+namespace {
+
+// The form cells' own references take ("B12": capitals, then digits not
+// starting with 0), read without the general parser's steps.
+std::optional<CellPosition> ParsePlainReference(std::string_view text) {
+    std::size_t i = 0;
+    int column = 0;
+    for (; i < text.size() && i < 3 && text[i] >= 'A' && text[i] <= 'Z'; ++i) column = column * 26 + (text[i] - 'A' + 1);
+    if (i == 0 || i == text.size() || text[i] < '1' || text[i] > '9' || column > kMaxColumns) return std::nullopt;
+    if (text.size() - i > 7) return std::nullopt;
+    int row = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        row = row * 10 + (text[i] - '0');
+    }
+    if (row > kMaxRows) return std::nullopt;
+    return CellPosition{row, column};
+}
+
+}  // namespace
+
 std::optional<CellPosition> ParseCellReference(std::string_view text) {
+    if (auto plain = ParsePlainReference(text)) return plain;
     auto point = ParseEndPoint(Trim(text));
     if (!point || !point->row || !point->column) return std::nullopt;
     return CellPosition{*point->row, *point->column};

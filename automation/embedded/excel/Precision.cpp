@@ -44,13 +44,15 @@ std::vector<CellArea> RoundCells(WorksheetXml& grid, const Styles& styles, bool 
 void RoundToDisplayedPrecision(WorkbookDocument& document) {
     const Styles& styles = document.styles();
     auto& sheets = document.Sheets();
+    // Without formulas nothing depends on the rounded constants.
+    const bool formulas = document.Calculation().HasFormulas();
     for (std::size_t s = 0; s < sheets.size(); ++s) {
         if (!sheets[s].cells) continue;
         auto changed = RoundCells(*sheets[s].cells, styles, false);
-        if (!changed.empty()) document.Calculation().CellsChanged(static_cast<int>(s), changed, true);
+        if (formulas && !changed.empty()) document.Calculation().CellsChanged(static_cast<int>(s), changed, true);
     }
     for (auto& sheet : sheets)
-        if (sheet.cells) RoundCells(*sheet.cells, styles, true);
+        if (sheet.cells && formulas) RoundCells(*sheet.cells, styles, true);
 }
 
 }  // namespace dorvane::embedded::excel

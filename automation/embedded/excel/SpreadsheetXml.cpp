@@ -62,9 +62,13 @@ Names Names::OfPart(pugi::xml_node root) {
 }
 
 bool Names::Is(pugi::xml_node node, std::string_view local) const {
-    std::string_view name = node.name();
-    return name.size() == prefix_.size() + local.size() && name.starts_with(prefix_) &&
-           name.ends_with(local);
+    // Compared as it goes, without measuring the name first.
+    const char* name = node.name();
+    for (char c : prefix_)
+        if (*name++ != c) return false;
+    for (char c : local)
+        if (*name++ != c) return false;
+    return *name == '\0';
 }
 
 pugi::xml_node Names::Child(pugi::xml_node parent, std::string_view local) const {

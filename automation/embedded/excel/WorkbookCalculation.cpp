@@ -131,12 +131,29 @@ void WorkbookCalculation::CollectReferences(const FormulaNode& node, int sheet, 
 }
 
 void WorkbookCalculation::ComputeMissing() {
+    // Every formula has its result: nothing to compute, and the formulas
+    // are read only once cells change.
+    if (!AnyResultMissing()) return;
     Build();
     for (auto& [key, entry] : formulas_) {
         pugi::xml_node c = Grid(key.sheet)->Find(key.row, key.column);
         entry.dirty = entry.tree && !Grid(key.sheet)->names().Child(c, "v");
     }
     ComputeDirty();
+}
+
+bool WorkbookCalculation::AnyResultMissing() const {
+    const CellArea all{1, 1, kMaxRows, kMaxColumns};
+    for (const SheetEntry& sheet : document_.Sheets()) {
+        if (!sheet.cells || !sheet.cells->HasFormulas()) continue;
+        const Names& names = sheet.cells->names();
+        bool missing = false;
+        sheet.cells->ForEachCellIn(all, [&](int, int, pugi::xml_node c) {
+            missing = missing || (names.Child(c, "f") && !names.Child(c, "v"));
+        });
+        if (missing) return true;
+    }
+    return false;
 }
 
 // The formulas inside the areas are read again (set, changed or gone).

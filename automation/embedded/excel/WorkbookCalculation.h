@@ -30,6 +30,11 @@ public:
 
     // Computes the formulas that have no stored result.
     void ComputeMissing();
+    // Whether the workbook holds formulas (read with it or written since).
+    bool HasFormulas() {
+        Build();
+        return !formulas_.empty();
+    }
     // After cells of a sheet (0-based position) were written, cleared or
     // given formulas: computes again every formula that depends on them.
     // A formula that cannot be computed is left without a value, unless
@@ -58,6 +63,7 @@ private:
     };
 
     void Build();
+    bool AnyResultMissing() const;
     void IndexSheet(int sheet);
     void Index(const Key& key, pugi::xml_node c, const std::string& text);
     void Reindex(int sheet, const CellArea& area);
