@@ -102,7 +102,15 @@ bool HasFormula(pugi::xml_node c, const Names& names) { return names.Child(c, "f
 
 CellValue ReadCell(pugi::xml_node c, const Names& names, const CellContext& context) {
     if (!c) return {};
-    std::string_view type = c.attribute("t").value();
+    // Both attributes a value needs (the first of each name), in one pass
+    // over the cell's few.
+    pugi::xml_attribute typeAttribute, style;
+    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+        const char* name = a.name();
+        if (name[0] == 't' && name[1] == '\0' && !typeAttribute) typeAttribute = a;
+        else if (name[0] == 's' && name[1] == '\0' && !style) style = a;
+    }
+    std::string_view type = typeAttribute.value();
     if (type == "inlineStr") {
         if (pugi::xml_node is = names.Child(c, "is")) return CellValue::Text(StringItemText(is, names));
         return {};
@@ -113,7 +121,7 @@ CellValue ReadCell(pugi::xml_node c, const Names& names, const CellContext& cont
     if (type.empty() || type == "n") {
         auto number = ParseNumberText(text);
         if (!number) return CellValue::Error("#VALUE!");
-        if (context.styles && context.styles->IsDate(CellStyle(c)))
+        if (context.styles && context.styles->IsDate(style.as_int(0)))
             return CellValue::Date(*number + (context.date1904 ? k1904Offset : 0));
         return CellValue::Number(*number);
     }

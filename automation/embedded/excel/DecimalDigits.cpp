@@ -1,5 +1,6 @@
 #include "automation/embedded/excel/DecimalDigits.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -87,8 +88,21 @@ std::string DecimalDigits::FullFraction() const {
 
 double DecimalDigits::ToDouble() const {
     if (IsZero()) return 0;
-    std::string text = "0." + digits + "e" + std::to_string(point);
-    return std::strtod(text.c_str(), nullptr);
+    char text[64];
+    if (digits.size() + 16 < sizeof text) {
+        // "0.ddd" then the exponent, read without allocating; a number
+        // beyond the range of doubles is left to strtod.
+        char* end = text;
+        *end++ = '0';
+        *end++ = '.';
+        end = std::copy(digits.begin(), digits.end(), end);
+        *end++ = 'e';
+        end = std::to_chars(end, text + sizeof text, point).ptr;
+        double value = 0;
+        if (std::from_chars(text, end, value).ec == std::errc()) return value;
+    }
+    std::string spelled = "0." + digits + "e" + std::to_string(point);
+    return std::strtod(spelled.c_str(), nullptr);
 }
 
 }  // namespace dorvane::embedded::excel

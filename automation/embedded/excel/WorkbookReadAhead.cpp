@@ -6,8 +6,9 @@ namespace dorvane::embedded::excel {
 
 namespace fs = std::filesystem;
 
-WorkbookReadAhead::WorkbookReadAhead(std::vector<fs::path> files)
-    : files_(std::move(files)), reader_([this] { ReadAll(); }) {}
+WorkbookReadAhead::WorkbookReadAhead(std::vector<fs::path> files) : files_(std::move(files)) {
+    for (std::size_t i = 0; i < kReaders && i < files_.size(); ++i) readers_.emplace_back([this] { ReadAll(); });
+}
 
 WorkbookReadAhead::~WorkbookReadAhead() { Stop(); }
 
@@ -17,7 +18,8 @@ void WorkbookReadAhead::Stop() {
         stopping_ = true;
     }
     changed_.notify_all();
-    if (reader_.joinable()) reader_.join();
+    for (auto& reader : readers_)
+        if (reader.joinable()) reader.join();
 }
 
 WorkbookReadAhead::Stamp WorkbookReadAhead::StampOf(const fs::path& file) {
@@ -29,27 +31,34 @@ WorkbookReadAhead::Stamp WorkbookReadAhead::StampOf(const fs::path& file) {
     return stamp;
 }
 
-// Reads the files in order, never more than kAhead beyond the one the
-// caller takes next.
+WorkbookReadAhead::Entry WorkbookReadAhead::Read(const fs::path& file) {
+    Entry entry;
+    // Taken before reading: a change while it is read shows as a change.
+    entry.stamp = StampOf(file);
+    try {
+        entry.document = OpenWorkbookFile(file, entry.xlsBytes);
+    } catch (...) {
+        entry.failure = std::current_exception();
+    }
+    return entry;
+}
+
+// Each reader takes the next file not yet read, never more than kAhead
+// beyond the last one the caller took.
 void WorkbookReadAhead::ReadAll() {
-    for (std::size_t next = 0; next < files_.size(); ++next) {
+    for (;;) {
+        std::size_t position;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return stopping_ || read_.size() < kAhead; });
-            if (stopping_) return;
+            changed_.wait(lock, [&] { return stopping_ || next_ >= files_.size() || next_ < taken_ + kAhead; });
+            if (stopping_ || next_ >= files_.size()) return;
+            position = next_++;
         }
-        Entry entry;
-        // Taken before reading: a change while it is read shows as a change.
-        entry.stamp = StampOf(files_[next]);
-        try {
-            entry.document = OpenWorkbookFile(files_[next], entry.xlsBytes);
-        } catch (...) {
-            entry.failure = std::current_exception();
-        }
+        Entry entry = Read(files_[position]);
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
-            read_.push_back(std::move(entry));
+            read_.emplace(position, std::move(entry));
         }
         changed_.notify_all();
     }
@@ -64,12 +73,13 @@ std::unique_ptr<WorkbookDocument> WorkbookReadAhead::Take(const fs::path& file, 
             Stop();
             return nullptr;
         }
-        ++taken_;
-        changed_.wait(lock, [&] { return !read_.empty(); });
-        entry = std::move(read_.front());
-        read_.pop_front();
+        const std::size_t position = taken_++;
+        changed_.notify_all();  // a reader may go on to the next file
+        changed_.wait(lock, [&] { return read_.count(position) > 0; });
+        auto found = read_.find(position);
+        entry = std::move(found->second);
+        read_.erase(found);
     }
-    changed_.notify_all();
     if (!(StampOf(file) == entry.stamp)) return nullptr;
     if (entry.failure) std::rethrow_exception(entry.failure);
     xlsBytes = std::move(entry.xlsBytes);

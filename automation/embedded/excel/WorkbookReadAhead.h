@@ -1,15 +1,15 @@
 #pragma once
 
 // Workbooks about to be opened one after the other (the summation's
-// sources), read and parsed on a second thread while the caller works on
-// the previous one. Opening stays the caller's: it takes each document in
+// sources), read and parsed on two threads of their own while the caller
+// works on the previous one. Opening stays the caller's: it takes each document in
 // the announced order and gets exactly what opening the file itself gives,
 // the same document or the same failure.
 
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,9 +23,9 @@ namespace dorvane::embedded::excel {
 
 class WorkbookReadAhead {
 public:
-    // Starts reading `files` in this order on a thread of its own.
+    // Starts reading `files`, in this order.
     explicit WorkbookReadAhead(std::vector<std::filesystem::path> files);
-    // Stops the thread; documents read and not taken are dropped.
+    // Stops the threads; documents read and not taken are dropped.
     ~WorkbookReadAhead();
     WorkbookReadAhead(const WorkbookReadAhead&) = delete;
     WorkbookReadAhead& operator=(const WorkbookReadAhead&) = delete;
@@ -37,8 +37,9 @@ public:
     // caller opens it itself.
     std::unique_ptr<WorkbookDocument> Take(const std::filesystem::path& file, std::optional<std::string>& xlsBytes);
 
-    // Documents read and not yet taken, at most.
-    static constexpr std::size_t kAhead = 2;
+    // Files read, or being read, beyond the last one taken, at most.
+    static constexpr std::size_t kAhead = 3;
+    static constexpr std::size_t kReaders = 2;
 
 private:
     // What identifies a file's content on disk without reading it again.
@@ -58,16 +59,18 @@ private:
     };
 
     static Stamp StampOf(const std::filesystem::path& file);
+    static Entry Read(const std::filesystem::path& file);
     void ReadAll();
     void Stop();
 
     std::vector<std::filesystem::path> files_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<Entry> read_;    // the files read and not taken, in order
-    std::size_t taken_ = 0;     // files handed out (or refused)
+    std::map<std::size_t, Entry> read_;  // the files read and not taken, by position
+    std::size_t next_ = 0;               // the next file to read
+    std::size_t taken_ = 0;              // files handed out (or refused)
     bool stopping_ = false;
-    std::thread reader_;
+    std::vector<std::thread> readers_;
 };
 
 }  // namespace dorvane::embedded::excel

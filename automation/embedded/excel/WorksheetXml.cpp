@@ -85,9 +85,8 @@ void WorksheetXml::IndexRows(const std::string& member) {
 void WorksheetXml::IndexRow(Row& row, const std::string& member) {
     int previous = 0;
     bool sorted = true;
-    const std::string cellName = names_("c");
     for (pugi::xml_node c = row.node.first_child(); c; c = c.next_sibling()) {
-        if (cellName != c.name()) continue;
+        if (!names_.Is(c, "c")) continue;
         int column;
         if (pugi::xml_attribute r = c.attribute("r")) {
             auto position = ParseCellReference(r.value());
