@@ -100,3 +100,21 @@ TEST(ExcelRangeValues, PrecisionAsDisplayedRoundsOnlyWhatTheFormatsShow) {
     EXPECT_EQ(values[8].AsNumber(), 1.23456);     // text format
     EXPECT_EQ(values[9].AsNumber(), 1.23);        // a formula's result in 0.00
 }
+
+// A formula entered after the workbook was opened is computed again from
+// the rounded constants, as one read with the file would be.
+TEST(ExcelRangeValues, PrecisionAsDisplayedRecomputesFormulasEnteredSinceOpening) {
+    TempDir dir;
+    auto file = XlsxFixture()
+                    .Sheet("S", R"(<row r="1"><c r="A1" s="1"><v>1.234</v></c><c r="B1" s="1"><v>2.345</v></c></row>)")
+                    .Styles("", R"(<xf numFmtId="0"/><xf numFmtId="2"/>)")
+                    .Write(dir / "f.xlsx");
+    auto app = CreateExcelApplication();
+    auto book = app->Workbooks()->Open(file.string());
+    auto sheet = book->Sheets()->Item(1);
+    sheet->Cells(1, 3)->SetFormula("=A1+B1");
+    ASSERT_DOUBLE_EQ(sheet->Cells(1, 3)->Value().AsNumber(), 3.579);
+    book->SetPrecisionAsDisplayed(true);
+    EXPECT_EQ(sheet->Cells(1, 1)->Value().AsNumber(), 1.23);
+    EXPECT_EQ(sheet->Cells(1, 3)->Value().AsNumber(), 1.23 + 2.35);
+}
