@@ -65,6 +65,11 @@ std::string Tr(const char* english, std::initializer_list<std::string_view> argu
     return Substitute(Tr(english), arguments);
 }
 
+std::string TrPlural(const char* singular, const char* plural, unsigned long n,
+                     std::initializer_list<std::string_view> arguments) {
+    return Substitute(::dngettext(kDomain, singular, plural, n), arguments);
+}
+
 bool ChineseMessages() {
     // The empty text stands for the catalogue's header, which names its language.
     const std::string header = ::dgettext(kDomain, "");

@@ -6,8 +6,9 @@
 // The catalogues are compiled at build time into locale/ beside the
 // programs, and installed under share/locale of the prefix.
 //
-// Texts are marked in the sources with Tr (translated where they are used)
-// or TrNoop (kept in a table and translated when shown). A text with
+// Texts are marked in the sources with Tr (translated where they are used),
+// TrPlural (one text for a count) or TrNoop (kept in a table and
+// translated when shown). A text with
 // arguments names them {1}, {2}..., so that a translation may reorder them.
 
 #include <initializer_list>
@@ -29,6 +30,11 @@ const char* Tr(const char* english);
 
 // The translated text with {1}, {2}... replaced by the arguments in order.
 std::string Tr(const char* english, std::initializer_list<std::string_view> arguments);
+
+// The translated text for a count of `n` (singular or plural in English,
+// as the language's catalogue says for others), with its arguments.
+std::string TrPlural(const char* singular, const char* plural, unsigned long n,
+                     std::initializer_list<std::string_view> arguments);
 
 // Marks a text for translation where it is stored; Tr translates it later.
 constexpr const char* TrNoop(const char* english) { return english; }

@@ -216,6 +216,8 @@ TEST_F(BatchTool, ChineseLocaleGivesChineseMessages) {
     EXPECT_NE(out.find("：访问表格 2 个，设置 2 个，跳过 0 个\n"), std::string::npos) << out;
     EXPECT_NE(out.find("共 2 个文档：已写入 1，失败 1，用时 "), std::string::npos) << out;
     EXPECT_NE(err.find(missing.string() + "：无法读取："), std::string::npos) << err;
+    // The user's text, and the technical detail on a line of its own.
+    EXPECT_NE(err.find("：无法读取：找不到文件“missing.docx”。\n  详细信息："), std::string::npos) << err;
     auto lines = ReportLines(report);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "输入,输出,状态,访问表格数,设置表格数,跳过表格数,删除空行数,取消链接域数,"
@@ -307,6 +309,9 @@ TEST_F(BatchTool, DryRunWritesTheJsonReportAndNoDocument) {
     // Without an output, a dry run still reads and reports.
     ASSERT_EQ(Tool({"--dry-run", "--report", report.string(), input.string()}), 0) << err;
     EXPECT_NE(platform::ReadFile(report).find("\"output\": \"\""), std::string::npos);
+    // A dry run whose every document fails still says it wrote nothing.
+    EXPECT_EQ(Tool({"--dry-run", (dir / "missing.docx").string()}), 1);
+    EXPECT_NE(out.find("1 document: 0 run without writing, 1 failed"), std::string::npos) << out;
 }
 
 TEST_F(BatchTool, AFolderIsWrittenUnderTheSameRelativePaths) {

@@ -22,6 +22,8 @@ TEST(Translation, WithoutACatalogueTheEnglishTextIsShown) {
     // The tests never bind the tools' catalogue: the sources' text comes back.
     EXPECT_STREQ(Tr("no input document given"), "no input document given");
     EXPECT_EQ(Tr("{1} is given twice", {"-o"}), "-o is given twice");
+    EXPECT_EQ(TrPlural("{1} document", "{1} documents", 1, {"1"}), "1 document");
+    EXPECT_EQ(TrPlural("{1} document", "{1} documents", 0, {"0"}), "0 documents");
     EXPECT_FALSE(ChineseMessages());
 }
 

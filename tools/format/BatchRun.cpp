@@ -63,9 +63,12 @@ void ReportDroppedEntries(word::Document& document, const std::string& input, st
         if (!names.empty()) names += Tr(", ");
         names += '"' + name + '"';
     }
-    err << Tr("{1}: {2} zip entries of the file are named outside the document; they were dropped "
-              "and are not written to the output: {3}",
-              {input, std::to_string(dropped.size()), names})
+    err << platform::TrPlural(
+               "{1}: {2} zip entry of the file is named outside the document; it was dropped and "
+               "is not written to the output: {3}",
+               "{1}: {2} zip entries of the file are named outside the document; they were dropped "
+               "and are not written to the output: {3}",
+               dropped.size(), {input, std::to_string(dropped.size()), names})
         << '\n';
 }
 
@@ -175,7 +178,7 @@ int RunBatch(const FormatArguments& arguments, std::ostream& out, std::ostream& 
     }
     progress.Finish();
     int status = Conclude(arguments, records, err);
-    out << progress.Summary(records) << '\n';
+    out << progress.Summary(records, arguments.dryRun) << '\n';
     return status;
 }
 

@@ -23,7 +23,7 @@ void RunProgress::Finish() {
     if (show_ && done_ > 0) err_ << "\r\033[K" << std::flush;
 }
 
-std::string RunProgress::Summary(const std::vector<DocumentRecord>& records) const {
+std::string RunProgress::Summary(const std::vector<DocumentRecord>& records, bool dryRun) const {
     int written = 0, dry = 0, failed = 0;
     for (const auto& record : records) {
         written += record.status == DocumentStatus::Written;
@@ -35,11 +35,14 @@ std::string RunProgress::Summary(const std::vector<DocumentRecord>& records) con
     char time[32];
     std::snprintf(time, sizeof time, "%.1f", seconds);
     const std::string documents = std::to_string(records.size());
-    if (dry > 0)
-        return platform::Tr("{1} documents: {2} run without writing, {3} failed, {4} s",
-                            {documents, std::to_string(dry), std::to_string(failed), time});
-    return platform::Tr("{1} documents: {2} written, {3} failed, {4} s",
-                        {documents, std::to_string(written), std::to_string(failed), time});
+    if (dryRun)
+        return platform::TrPlural("{1} document: {2} run without writing, {3} failed, {4} s",
+                                  "{1} documents: {2} run without writing, {3} failed, {4} s",
+                                  records.size(),
+                                  {documents, std::to_string(dry), std::to_string(failed), time});
+    return platform::TrPlural("{1} document: {2} written, {3} failed, {4} s",
+                              "{1} documents: {2} written, {3} failed, {4} s", records.size(),
+                              {documents, std::to_string(written), std::to_string(failed), time});
 }
 
 }  // namespace dorvane::tools

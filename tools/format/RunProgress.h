@@ -22,7 +22,8 @@ public:
     void Finish();
 
     // "3 documents: 2 written, 1 failed, 1.2 s" (in Chinese "共 3 个文档：已写入 2，失败 1，用时 1.2 秒")
-    std::string Summary(const std::vector<DocumentRecord>& records) const;
+    // A dry run counts the documents run without writing, never "written".
+    std::string Summary(const std::vector<DocumentRecord>& records, bool dryRun) const;
 
 private:
     std::size_t total_;

@@ -82,7 +82,9 @@ std::vector<AuditRow> AuditRows(const summary::SumResult& result, const fs::path
         cells += source.nonEmptyCells;
     }
     AuditRow last(7);
-    last[0] = CellValue::Text(Tr("total ({1} workbooks)", {std::to_string(result.contributions.size())}));
+    const std::size_t sources = result.contributions.size();
+    last[0] = CellValue::Text(platform::TrPlural("total ({1} workbook)", "total ({1} workbooks)", sources,
+                                                 {std::to_string(sources)}));
     last[5] = CellValue::Number(total);
     last[6] = CellValue::Number(cells);
     rows.push_back(last);

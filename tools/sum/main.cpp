@@ -141,15 +141,19 @@ int Run(const tools::SumArguments& args) {
     if (int status = Save(*app, args)) return status;
     const std::string written = Absolute(args.output.empty() ? args.result : args.output);
     const std::string added = std::to_string(result.sourcesAdded);
-    std::string line = Tr("{1} workbooks added, the result written to {2}", {added, written});
+    const unsigned long count = static_cast<unsigned long>(result.sourcesAdded);
+    std::string line = platform::TrPlural("{1} workbook added, the result written to {2}",
+                                          "{1} workbooks added, the result written to {2}", count,
+                                          {added, written});
     if (!args.audit.empty()) {
         try {
             tools::WriteSumAudit(args.audit, result, folder);
         } catch (const std::exception& e) {
             return Fail(kStopped, Tr("{1} (the result was written to {2})", {e.what(), written}));
         }
-        line = Tr("{1} workbooks added, the result written to {2}, the audit to {3}",
-                  {added, written, Absolute(args.audit)});
+        line = platform::TrPlural("{1} workbook added, the result written to {2}, the audit to {3}",
+                                  "{1} workbooks added, the result written to {2}, the audit to {3}",
+                                  count, {added, written, Absolute(args.audit)});
     }
     std::cout << line << "\n";
     return kSuccess;
