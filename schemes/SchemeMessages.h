@@ -19,7 +19,8 @@ inline constexpr std::string_view kSchemeFileNotCreatedMessage = "未能建立�
 inline constexpr std::string_view kNoSchemeSavedMessage = "未保存过方案";
 
 // The workbook exists but cannot be written in place (a read-only file, or
-// an old .xls workbook, which is read but never rewritten): nothing saved.
+// an Excel 95 or older .xls workbook, which is read but never rewritten):
+// nothing saved.
 std::string SchemeReadOnlyMessage(std::string_view windowsPath);
 
 // A switch row whose value is no number a check box accepts.

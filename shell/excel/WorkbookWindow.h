@@ -50,8 +50,9 @@ public:
     void Refresh();
     // Shows beside the selection what the last operation did.
     void ShowStatus(const QString& text);
-    // Saves in place; a workbook that cannot be saved there (read from
-    // .xls, read-only, never saved) goes to Save As. False when it was not
+    // Saves in place (an Excel 97-2003 .xls stays .xls); a workbook that
+    // cannot be saved there (read from an Excel 95 or older .xls,
+    // read-only, never saved) goes to Save As. False when it was not
     // saved (cancelled or refused; a refusal is shown).
     bool Save();
     // Saves as an .xlsx workbook under a name the user chooses.
