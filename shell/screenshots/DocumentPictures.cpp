@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "automation/Instances.h"
 #include "automation/word/Word.h"
@@ -84,10 +85,10 @@ std::unique_ptr<DocumentWindow> OpenWindow(const std::shared_ptr<word::Applicati
     return window;
 }
 
-}  // namespace
-
-bool RenderPicturesAndCleanUp(const QString& corpus, const QString& document, const QDir& folder,
-                              const QString& name) {
+// Opens the corpus document in a document window of a Word of its own and
+// lets `pictures` take its pictures; the document is never saved.
+bool RenderCorpusDocument(const QString& corpus, const QString& document,
+                          const std::function<bool(word::Application&, DocumentWindow&)>& pictures) {
     const QString file = QDir(corpus).filePath(document);
     if (!QFileInfo(file).isFile()) {
         std::printf("FAILED %s: not in the corpus\n", document.toLocal8Bit().constData());
@@ -99,13 +100,8 @@ bool RenderPicturesAndCleanUp(const QString& corpus, const QString& document, co
     bool ok = true;
     try {
         std::unique_ptr<DocumentWindow> window = OpenWindow(word, file, options);
-        ok &= SavePicture(*window, folder, name + QStringLiteral("-pictures"), ScrollToLastPicture);
-        const std::optional<int> removed = utilities::RemoveSectionBreaks(*word);
-        window->Refresh();
-        window->ShowStatus(SectionBreaksStatus(removed));
-        std::printf("clean-up: %s\n", window->StatusText().toLocal8Bit().constData());
-        ok &= SavePicture(*window, folder, name + QStringLiteral("-cleanup"), ScrollToLastPicture);
-        window->Discard();  // nothing is saved
+        ok = pictures(*word, *window);
+        window->Discard();
     } catch (const std::exception& error) {
         std::printf("FAILED %s: %s\n", document.toLocal8Bit().constData(), error.what());
         ok = false;
@@ -115,6 +111,21 @@ bool RenderPicturesAndCleanUp(const QString& corpus, const QString& document, co
     } catch (const std::exception&) {
     }
     return ok;
+}
+
+}  // namespace
+
+bool RenderPicturesAndCleanUp(const QString& corpus, const QString& document, const QDir& folder,
+                              const QString& name) {
+    return RenderCorpusDocument(corpus, document, [&](word::Application& word, DocumentWindow& window) {
+        bool ok = SavePicture(window, folder, name + QStringLiteral("-pictures"), ScrollToLastPicture);
+        const std::optional<int> removed = utilities::RemoveSectionBreaks(word);
+        window.Refresh();
+        window.ShowStatus(SectionBreaksStatus(removed));
+        std::printf("clean-up: %s\n", window.StatusText().toLocal8Bit().constData());
+        ok &= SavePicture(window, folder, name + QStringLiteral("-cleanup"), ScrollToLastPicture);
+        return ok;
+    });
 }
 
 QString FindCorpus(const QString& given) {
@@ -127,41 +138,17 @@ QString FindCorpus(const QString& given) {
 }
 
 bool RenderTableRun(const QString& corpus, const QString& document, const QDir& folder, const QString& name) {
-    const QString file = QDir(corpus).filePath(document);
-    if (!QFileInfo(file).isFile()) {
-        std::printf("FAILED %s: not in the corpus\n", document.toLocal8Bit().constData());
-        return false;
-    }
-    std::shared_ptr<word::Application> word = CreateWordApplication();
-    wordwindow::WordWindowOptions options;
-    options.showMessage = [](const QString& text) { std::printf("message: %s\n", text.toLocal8Bit().constData()); };
-    bool ok = true;
-    try {
-        auto opened = word->Documents()->Open(file.toStdString());
-        DocumentWindow window(word, opened, options);
-        window.setAttribute(Qt::WA_DeleteOnClose, false);
-        window.resize(window.width(), 1100);
-        window.Refresh();
-        window.show();
-        ok &= SavePicture(window, folder, name + QStringLiteral("-before"));
-
+    return RenderCorpusDocument(corpus, document, [&](word::Application& word, DocumentWindow& window) {
+        bool ok = SavePicture(window, folder, name + QStringLiteral("-before"));
         PrintingPort port;
         formatting::FormatRunState state;
-        const auto report = formatting::FormatTables(*word, formatting::FormatSettings(), state, port);
+        const auto report = formatting::FormatTables(word, formatting::FormatSettings(), state, port);
         std::printf("table run: %d tables visited, %d formatted, %d left alone\n", report.visited,
                     report.formatted, report.skipped);
         window.Refresh();
         ok &= SavePicture(window, folder, name + QStringLiteral("-after"));
-        window.Discard();  // the corpus file stays as it is: nothing is saved
-    } catch (const std::exception& error) {
-        std::printf("FAILED %s: %s\n", document.toLocal8Bit().constData(), error.what());
-        ok = false;
-    }
-    try {
-        word->Quit();
-    } catch (const std::exception&) {
-    }
-    return ok;
+        return ok;
+    });
 }
 
 }  // namespace dorvane::shell::screenshots

@@ -295,7 +295,9 @@ TEST(XlsWrite, CompoundFileKeepsEveryEntryAndGrowsItsTables) {
     int workbook = before.Find(u"Workbook");
     for (std::size_t i = 1; i < before.entries.size(); ++i) {
         EXPECT_EQ(before.entries[i].substr(0, 116), after.entries[i].substr(0, 116)) << "entry " << i;
-        if (static_cast<int>(i) != workbook) EXPECT_EQ(before.streams[i], after.streams[i]) << "entry " << i;
+        if (static_cast<int>(i) != workbook) {
+            EXPECT_EQ(before.streams[i], after.streams[i]) << "entry " << i;
+        }
     }
     EXPECT_TRUE(before.streams[static_cast<std::size_t>(workbook)] != after.streams[static_cast<std::size_t>(workbook)]);
 }

@@ -52,7 +52,9 @@ protected:
         EXPECT_EQ(t.GridTotal(), total);
         for (std::size_t r = 0; r < t.rows.size(); ++r) {
             EXPECT_TRUE(t.rows[r].allInTwips) << "row " << r + 1;
-            if (t.rows[r].columns == static_cast<int>(t.grid.size())) EXPECT_EQ(t.rows[r].twips, total) << "row " << r + 1;
+            if (t.rows[r].columns == static_cast<int>(t.grid.size())) {
+                EXPECT_EQ(t.rows[r].twips, total) << "row " << r + 1;
+            }
         }
     }
     dorvane::testing::TempDir dir;

@@ -19,18 +19,6 @@ enum Record : unsigned {
 };
 constexpr int kMaxRows = 65536, kMaxColumns = 256;
 
-std::string ErrorText(unsigned code) {
-    switch (code) {
-        case 0x00: return "#NULL!";
-        case 0x07: return "#DIV/0!";
-        case 0x0F: return "#VALUE!";
-        case 0x17: return "#REF!";
-        case 0x1D: return "#NAME?";
-        case 0x24: return "#NUM!";
-        default: return "#N/A";
-    }
-}
-
 // An RK number: a 30-bit integer or the top 30 bits of a double, either
 // perhaps multiplied by 100.
 double RkValue(std::uint32_t rk) {
@@ -106,7 +94,7 @@ bool BiffCellReader::ReadCell(unsigned type, BiffCursor& data, std::vector<BiffC
         case kBoolErr: {
             BiffCell cell = Position(data);
             unsigned value = data.U8(), isError = data.U8();
-            cell.value = isError ? CellValue::Error(ErrorText(value)) : CellValue::Boolean(value != 0);
+            cell.value = isError ? CellValue::Error(BiffErrorText(value)) : CellValue::Boolean(value != 0);
             cells.push_back(std::move(cell));
             return false;
         }
@@ -180,7 +168,7 @@ bool BiffCellReader::ReadFormula(BiffCursor& data, std::vector<BiffCell>& cells)
     } else if (bytes[0] == 1) {
         cell.value = CellValue::Boolean(bytes[2] != 0);
     } else if (bytes[0] == 2) {
-        cell.value = CellValue::Error(ErrorText(bytes[2]));
+        cell.value = CellValue::Error(BiffErrorText(bytes[2]));
     } else {
         cell.value = CellValue::Text("");
     }

@@ -72,18 +72,6 @@ struct Unsupported : std::runtime_error {
     Unsupported() : std::runtime_error("unsupported formula token") {}
 };
 
-std::string ErrorText(unsigned code) {
-    switch (code) {
-        case 0x00: return "#NULL!";
-        case 0x07: return "#DIV/0!";
-        case 0x0F: return "#VALUE!";
-        case 0x17: return "#REF!";
-        case 0x1D: return "#NAME?";
-        case 0x24: return "#NUM!";
-        default: return "#N/A";
-    }
-}
-
 std::string NumberText(double value) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
@@ -173,7 +161,7 @@ private:
             case 0x16: return Push("");
             case 0x17: return Push(QuotedText());
             case 0x19: return Attribute();
-            case 0x1C: return Push(ErrorText(U8()));
+            case 0x1C: return Push(BiffErrorText(U8()));
             case 0x1D: return Push(U8() ? "TRUE" : "FALSE");
             case 0x1E: return Push(std::to_string(U16()));
             case 0x1F: return Push(Number());

@@ -160,4 +160,16 @@ std::string BiffCursor::String8() {
     return ReadCharacters(count, flags);
 }
 
+std::string BiffErrorText(unsigned code) {
+    switch (code) {
+        case 0x00: return "#NULL!";
+        case 0x07: return "#DIV/0!";
+        case 0x0F: return "#VALUE!";
+        case 0x17: return "#REF!";
+        case 0x1D: return "#NAME?";
+        case 0x24: return "#NUM!";
+        default: return "#N/A";
+    }
+}
+
 }  // namespace dorvane::embedded::excel

@@ -64,4 +64,8 @@ private:
 // Appends a UTF-16 code unit sequence's character as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 
+// The text of an error value as cells and formula tokens store it by
+// number ("#DIV/0!" for 0x07); an unknown number reads as "#N/A".
+std::string BiffErrorText(unsigned code);
+
 }  // namespace dorvane::embedded::excel

@@ -20,16 +20,6 @@ constexpr int kInlineShapeOleControl = 5;  // wdInlineShapeOLEControlObject
 constexpr int kInlineShapeChart = 12;      // wdInlineShapeChart
 constexpr int kInlineShapeSmartArt = 15;   // wdInlineShapeSmartArt
 
-bool IsIn(pugi::xml_node node, std::string_view uri, std::string_view local) {
-    return node.type() == pugi::node_element && LocalName(node) == local && wordtext::NamespaceOf(node) == uri;
-}
-
-pugi::xml_node ChildIn(pugi::xml_node parent, std::string_view uri, std::string_view local) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-        if (IsIn(c, uri, local)) return c;
-    return {};
-}
-
 // The namespaces whose elements Word reads, so that a Choice requiring
 // only these is the branch it takes.
 bool Understood(std::string_view uri) {
@@ -202,6 +192,16 @@ pugi::xml_node OleElementOf(const Names& n, pugi::xml_node content) {
     if (pugi::xml_node ole = ChildIn(content, kOfficeNs, "OLEObject")) return ole;
     if (pugi::xml_node embed = n.Child(content, "objectEmbed")) return embed;
     return n.Child(content, "objectLink");
+}
+
+bool IsIn(pugi::xml_node node, std::string_view uri, std::string_view local) {
+    return node.type() == pugi::node_element && LocalName(node) == local && wordtext::NamespaceOf(node) == uri;
+}
+
+pugi::xml_node ChildIn(pugi::xml_node parent, std::string_view uri, std::string_view local) {
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+        if (IsIn(c, uri, local)) return c;
+    return {};
 }
 
 }  // namespace dorvane::embedded::word

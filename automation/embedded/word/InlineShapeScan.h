@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <pugixml.hpp>
@@ -41,5 +42,12 @@ pugi::xml_node FirstVmlShape(pugi::xml_node parent);
 // The element of an object shape that names its data: o:OLEObject, else
 // w:objectEmbed or w:objectLink; empty for a picture.
 pugi::xml_node OleElementOf(const Names& n, pugi::xml_node content);
+
+// Whether `node` is the element `local` of the namespace `uri`, whatever
+// its prefix.
+bool IsIn(pugi::xml_node node, std::string_view uri, std::string_view local);
+
+// The first child element `local` of the namespace `uri`; empty if none.
+pugi::xml_node ChildIn(pugi::xml_node parent, std::string_view uri, std::string_view local);
 
 }  // namespace dorvane::embedded::word

@@ -15,16 +15,6 @@ namespace {
 
 constexpr double kEmuPerPoint = 12700.0;
 
-bool IsIn(pugi::xml_node node, std::string_view uri, std::string_view local) {
-    return node.type() == pugi::node_element && LocalName(node) == local && wordtext::NamespaceOf(node) == uri;
-}
-
-pugi::xml_node ChildIn(pugi::xml_node parent, std::string_view uri, std::string_view local) {
-    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
-        if (IsIn(c, uri, local)) return c;
-    return {};
-}
-
 // Walks the elements below `root` in document order; `visit` returns
 // false to leave an element's content out of the walk.
 template <class F>
