@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <filesystem>
 #include <iostream>
+#include <numeric>
 #include <sstream>
 #include <stdexcept>
 
@@ -74,15 +77,32 @@ bool Decode(const std::string& line, std::vector<DocumentRecord>& records,
     return true;
 }
 
-// A worker: takes documents by the shared counter until none is left.
-[[noreturn]] void Work(const FormatArguments& arguments, std::atomic<std::size_t>& next,
-                       int recordPipe) {
+// The documents' indexes, largest file first: a large document taken last
+// would keep one worker busy while the others wait with nothing left.
+std::vector<std::size_t> LargestFirst(const std::vector<InputDocument>& documents) {
+    std::vector<std::uintmax_t> sizes;
+    for (const auto& document : documents) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(document.path, error);
+        sizes.push_back(error ? 0 : size);
+    }
+    std::vector<std::size_t> order(documents.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; });
+    return order;
+}
+
+// A worker: takes documents in `order` by the shared counter until none is
+// left.
+[[noreturn]] void Work(const FormatArguments& arguments, const std::vector<std::size_t>& order,
+                       std::atomic<std::size_t>& next, int recordPipe) {
     int status = 0;
     try {
         auto app = CreateWordApplication();
         formatting::FormatRunState state;
         const auto& documents = arguments.documents;
-        for (std::size_t index = next++; index < documents.size(); index = next++) {
+        for (std::size_t taken = next++; taken < order.size(); taken = next++) {
+            const std::size_t index = order[taken];
             std::ostringstream out, err;
             HeadlessPort port(out);
             DocumentRecord record =
@@ -151,6 +171,7 @@ std::vector<DocumentRecord> RunInWorkers(const FormatArguments& arguments, int j
     if (shared == MAP_FAILED)
         throw std::runtime_error(platform::Tr("cannot share the work among processes"));
     auto* next = new (shared) std::atomic<std::size_t>(0);
+    const std::vector<std::size_t> order = LargestFirst(documents);
     std::cout.flush();
     std::cerr.flush();
     std::vector<int> pipes;
@@ -162,7 +183,7 @@ std::vector<DocumentRecord> RunInWorkers(const FormatArguments& arguments, int j
         if (pid == 0) {
             ::close(fds[0]);
             for (int fd : pipes) ::close(fd);
-            Work(arguments, *next, fds[1]);
+            Work(arguments, order, *next, fds[1]);
         }
         ::close(fds[1]);
         if (pid < 0) {
