@@ -2,15 +2,12 @@
 
 #include <sys/mman.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 
 #include <pugixml.hpp>
-
-#include "automation/embedded/package/PageWarmer.h"
 
 namespace dorvane::embedded {
 
@@ -21,9 +18,6 @@ constexpr std::size_t kRegion = std::size_t{16} << 20;
 // Larger blocks get a mapping of their own, returned when freed.
 constexpr std::size_t kLargeBlock = std::size_t{1} << 20;
 constexpr std::uint64_t kMagic = 0x58d1a7e3b40f2c69ull;
-// How far ahead of the allocations a region's pages are faulted in: a
-// finished tree leaves at most this much of them unused.
-constexpr std::size_t kWarmAhead = std::size_t{4} << 20;
 
 struct alignas(16) Header {
     std::size_t size;     // usable bytes after the header
@@ -50,7 +44,6 @@ public:
         if (static_cast<std::size_t>(end_ - next_) < need && !NewRegion()) return nullptr;
         auto* header = reinterpret_cast<Header*>(next_);
         next_ += need;
-        WarmAhead();
         header->size = size;
         header->magic = kMagic;
         return header + 1;
@@ -80,16 +73,6 @@ public:
     }
 
 private:
-    // Keeps the pages from half kWarmAhead to kWarmAhead past the last
-    // allocation on their way in, while the tree is being built.
-    void WarmAhead() {
-        warmed_ = std::max(warmed_, next_);
-        if (warmed_ >= end_ || static_cast<std::size_t>(warmed_ - next_) > kWarmAhead / 2) return;
-        char* until = warmed_ + std::min(kWarmAhead / 2, static_cast<std::size_t>(end_ - warmed_));
-        warmer_.Warm(warmed_, until);
-        warmed_ = until;
-    }
-
     bool NewRegion() {
         // Over-map by one huge page so the region can start on a boundary.
         void* raw = ::mmap(nullptr, kRegion + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -103,7 +86,6 @@ private:
         ::madvise(reinterpret_cast<void*>(aligned), kRegion, MADV_HUGEPAGE);
         next_ = reinterpret_cast<char*>(aligned);
         end_ = next_ + kRegion;
-        warmed_ = next_;
         reserved_ += kRegion;
         return true;
     }
@@ -121,9 +103,7 @@ private:
     std::map<std::size_t, FreeBlock*> free_;
     char* next_ = nullptr;
     char* end_ = nullptr;
-    char* warmed_ = nullptr;  // the pages before it are faulted in or on their way
     std::size_t reserved_ = 0;
-    PageWarmer warmer_;
 };
 
 // Never destroyed: trees freed during exit still find it.
