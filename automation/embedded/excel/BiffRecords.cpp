@@ -160,6 +160,11 @@ std::string BiffCursor::String8() {
     return ReadCharacters(count, flags);
 }
 
+unsigned Get16(std::string_view bytes, std::size_t at) {
+    if (at + 2 > bytes.size()) throw std::runtime_error("a record ends too early");
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+}
+
 std::string BiffErrorText(unsigned code) {
     switch (code) {
         case 0x00: return "#NULL!";

@@ -64,6 +64,10 @@ private:
 // Appends a UTF-16 code unit sequence's character as UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 
+// The little-endian 16-bit number at `at` of a record's bytes; throws
+// when the record ends before it.
+unsigned Get16(std::string_view bytes, std::size_t at);
+
 // The text of an error value as cells and formula tokens store it by
 // number ("#DIV/0!" for 0x07); an unknown number reads as "#N/A".
 std::string BiffErrorText(unsigned code);

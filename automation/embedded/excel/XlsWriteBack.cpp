@@ -9,9 +9,11 @@
 #include "automation/AutomationError.h"
 #include "automation/UserTexts.h"
 #include "automation/embedded/excel/BiffOutput.h"
+#include "automation/embedded/excel/BiffRecords.h"
 #include "automation/embedded/excel/CompoundFile.h"
 #include "automation/embedded/excel/CompoundFileWriter.h"
 #include "automation/embedded/excel/XlsCells.h"
+#include "automation/embedded/excel/XlsColumnInfo.h"
 #include "automation/embedded/excel/XlsImport.h"
 
 namespace dorvane::embedded::excel {
@@ -25,11 +27,8 @@ enum Record : unsigned {
     kIndex = 0x020B, kDbCell = 0x00D7, kXf = 0x00E0, kDateMode = 0x0022, kNumber = 0x0203, kRk = 0x027E,
     kLabelSst = 0x00FD, kLabel = 0x0204, kRString = 0x00D6, kBoolErr = 0x0205, kBlank = 0x0201, kFormula = 0x0006,
     kMulRk = 0x00BD, kMulBlank = 0x00BE, kString = 0x0207, kShrFmla = 0x04BC, kArray = 0x0221, kTable = 0x0236,
-    kColumnInfo = 0x007D,
 };
-constexpr int kXlsColumns = 256;
 constexpr unsigned kWorksheet = 0x00, kVisualBasicModule = 0x06;
-constexpr int kGeneralCell = 15;
 
 using Key = std::pair<int, int>;  // row, column from 1
 // A cell's new value; `result`: the formula stays, computed anew;
@@ -41,11 +40,6 @@ struct Change {
     bool recalculate = false;
 };
 using Changes = std::map<Key, Change>;
-
-unsigned Get16(std::string_view bytes, std::size_t at) {
-    if (at + 2 > bytes.size()) throw std::runtime_error("a record ends too early");
-    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
-}
 
 std::uint32_t Get32(std::string_view bytes, std::size_t at) {
     return Get16(bytes, at) | static_cast<std::uint32_t>(Get16(bytes, at + 2)) << 16;
@@ -221,7 +215,7 @@ private:
             for (std::size_t xf = 0; xf < book_.xfFormats.size() && xf < cellXf_.size(); ++xf)
                 if (cellXf_[xf] && book_.xfFormats[xf].code == code) return static_cast<int>(xf);
         }
-        if (cellXf_.size() > kGeneralCell && cellXf_[kGeneralCell]) return kGeneralCell;
+        if (cellXf_.size() > kGeneralCellXf && cellXf_[kGeneralCellXf]) return kGeneralCellXf;
         for (std::size_t xf = 0; xf < cellXf_.size(); ++xf)
             if (cellXf_[xf]) return static_cast<int>(xf);
         return 0;
@@ -262,15 +256,15 @@ private:
         };
         const std::size_t sheetStart = out.size();
         emitted_.clear();
-        std::vector<const Raw*> columnRecords;
+        std::vector<std::string_view> columnRecords;
         for (std::size_t i = first + 1, depth = 0; i < last; ++i) {
             if (IsBof(records[i].type)) ++depth;
             if (records[i].type == kEof && depth > 0) --depth;
-            if (depth == 0 && records[i].type == kColumnInfo) columnRecords.push_back(&records[i]);
+            if (depth == 0 && records[i].type == kColumnInfo) columnRecords.push_back(records[i].bytes);
         }
         bool columnsWritten = widths_[sheet].empty();
         auto writeColumns = [&] {
-            if (!columnsWritten) out += ColumnRecords(columnRecords, widths_[sheet]);
+            if (!columnsWritten) out += ColumnInfoRecords(columnRecords, widths_[sheet]);
             columnsWritten = true;
         };
         bool anyCells = !present.empty();
@@ -312,65 +306,6 @@ private:
         }
         FixRowBlocks(out, sheetStart);
         return last;
-    }
-
-    // The sheet's COLINFO records with the widths set in the workbook: a
-    // record none of whose columns changed stays as it was; one that holds
-    // a changed column is split into runs of equal columns; columns no
-    // record named get records of their own. In column order.
-    std::string ColumnRecords(const std::vector<const Raw*>& originals, const std::map<int, double>& widths) const {
-        struct Column {
-            unsigned width = 0, xf = kGeneralCell, options = 0;
-            bool named = false;
-            bool operator==(const Column& o) const { return width == o.width && xf == o.xf && options == o.options; }
-        };
-        std::vector<Column> columns(kXlsColumns + 1);
-        std::map<int, std::string> items;  // by first column
-        for (const Raw* record : originals) {
-            std::string_view data = record->Data();
-            if (data.size() < 10) continue;
-            int first = static_cast<int>(Get16(data, 0)) + 1, last = std::min(static_cast<int>(Get16(data, 2)) + 1, kXlsColumns);
-            bool changed = false;
-            for (int c = first; c <= last; ++c) {
-                columns[static_cast<std::size_t>(c)] = {Get16(data, 4), Get16(data, 6), Get16(data, 8), true};
-                changed |= widths.count(c) > 0;
-            }
-            if (!changed && first <= last) items[first] = std::string(record->bytes);
-        }
-        for (const auto& [column, width] : widths) {
-            Column& c = columns[static_cast<std::size_t>(column)];
-            c.width = static_cast<unsigned>(std::lround(std::clamp(width, 0.0, 255.0) * 256));
-            c.named = true;
-        }
-        auto pending = [&](int c) { return columns[static_cast<std::size_t>(c)].named && !items.count(c) && !Covered(items, c); };
-        for (int c = 1; c <= kXlsColumns; ++c) {
-            if (!pending(c)) continue;
-            int last = c;
-            while (last < kXlsColumns && pending(last + 1) && columns[static_cast<std::size_t>(last + 1)] == columns[static_cast<std::size_t>(c)]) ++last;
-            const Column& spec = columns[static_cast<std::size_t>(c)];
-            std::string data;
-            Append16(data, static_cast<unsigned>(c - 1));
-            Append16(data, static_cast<unsigned>(last - 1));
-            Append16(data, spec.width);
-            Append16(data, spec.xf);
-            Append16(data, spec.options);
-            Append16(data, 0);
-            std::string record;
-            AppendRecord(record, kColumnInfo, data);
-            items[c] = record;
-            c = last;
-        }
-        std::string out;
-        for (const auto& [column, record] : items) out += record;
-        return out;
-    }
-
-    // Whether a kept record (by its first column) spans column `c`.
-    static bool Covered(const std::map<int, std::string>& items, int c) {
-        auto it = items.upper_bound(c);
-        if (it == items.begin()) return false;
-        --it;
-        return static_cast<int>(Get16(it->second, 4 + 2)) + 1 >= c;
     }
 
     template <class F>
