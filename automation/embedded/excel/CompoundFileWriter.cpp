@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "automation/embedded/excel/BiffOutput.h"
+
 namespace dorvane::embedded::excel {
 
 namespace {
@@ -12,16 +14,6 @@ constexpr std::uint32_t kFree = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kFatSector
                         kDifatSector = 0xFFFFFFFC, kNoEntry = 0xFFFFFFFF;
 constexpr std::size_t kSector = 512, kMiniSector = 64, kMiniCutoff = 4096, kEntry = 128;
 constexpr std::size_t kHeaderDifat = 109, kPerFat = kSector / 4, kPerDifat = kPerFat - 1;
-
-void Put16(std::string& bytes, std::size_t at, unsigned value) {
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
-    Put16(bytes, at, value & 0xFFFF);
-    Put16(bytes, at + 2, value >> 16);
-}
 
 std::size_t Units(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) / unit; }
 
@@ -41,9 +33,9 @@ std::uint32_t Chain(std::vector<std::uint32_t>& table, std::size_t first, std::s
 
 std::string EmptyEntry() {
     std::string entry(kEntry, '\0');
-    Put32(entry, 68, kNoEntry);
-    Put32(entry, 72, kNoEntry);
-    Put32(entry, 76, kNoEntry);
+    Patch32(entry, 68, kNoEntry);
+    Patch32(entry, 72, kNoEntry);
+    Patch32(entry, 76, kNoEntry);
     return entry;
 }
 
@@ -94,13 +86,13 @@ private:
                 miniStream_ += data;
                 PadTo(miniStream_, kMiniSector);
             }
-            Put32(entries_[i], 116, first);
-            Put32(entries_[i], 120, static_cast<std::uint32_t>(data.size()));
-            Put32(entries_[i], 124, 0);
+            Patch32(entries_[i], 116, first);
+            Patch32(entries_[i], 120, static_cast<std::uint32_t>(data.size()));
+            Patch32(entries_[i], 124, 0);
         }
-        Put32(entries_[0], 116, Chain(fat_, fat_.size(), Units(miniStream_.size(), kSector)));
-        Put32(entries_[0], 120, static_cast<std::uint32_t>(miniStream_.size()));
-        Put32(entries_[0], 124, 0);
+        Patch32(entries_[0], 116, Chain(fat_, fat_.size(), Units(miniStream_.size(), kSector)));
+        Patch32(entries_[0], 120, static_cast<std::uint32_t>(miniStream_.size()));
+        Patch32(entries_[0], 124, 0);
         miniFatSectors_ = Units(miniFat_.size() * 4, kSector);
         miniFatFirst_ = Chain(fat_, fat_.size(), miniFatSectors_);
         directoryFirst_ = Chain(fat_, fat_.size(), entries_.size() * kEntry / kSector);
@@ -129,20 +121,20 @@ private:
         std::string h(kSector, '\0');
         static const unsigned char magic[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
         for (std::size_t i = 0; i < 8; ++i) h[i] = static_cast<char>(magic[i]);
-        Put16(h, 24, 0x003E);
-        Put16(h, 26, 3);
-        Put16(h, 28, 0xFFFE);
-        Put16(h, 30, 9);
-        Put16(h, 32, 6);
-        Put32(h, 44, static_cast<std::uint32_t>(fatSectors_));
-        Put32(h, 48, directoryFirst_);
-        Put32(h, 56, kMiniCutoff);
-        Put32(h, 60, miniFatSectors_ ? miniFatFirst_ : kEndOfChain);
-        Put32(h, 64, static_cast<std::uint32_t>(miniFatSectors_));
-        Put32(h, 68, difatFirst_);
-        Put32(h, 72, static_cast<std::uint32_t>(difatSectors_));
+        Patch16(h, 24, 0x003E);
+        Patch16(h, 26, 3);
+        Patch16(h, 28, 0xFFFE);
+        Patch16(h, 30, 9);
+        Patch16(h, 32, 6);
+        Patch32(h, 44, static_cast<std::uint32_t>(fatSectors_));
+        Patch32(h, 48, directoryFirst_);
+        Patch32(h, 56, kMiniCutoff);
+        Patch32(h, 60, miniFatSectors_ ? miniFatFirst_ : kEndOfChain);
+        Patch32(h, 64, static_cast<std::uint32_t>(miniFatSectors_));
+        Patch32(h, 68, difatFirst_);
+        Patch32(h, 72, static_cast<std::uint32_t>(difatSectors_));
         for (std::size_t i = 0; i < kHeaderDifat; ++i)
-            Put32(h, 76 + 4 * i, i < fatSectors_ ? static_cast<std::uint32_t>(fatFirst_ + i) : kFree);
+            Patch32(h, 76 + 4 * i, i < fatSectors_ ? static_cast<std::uint32_t>(fatFirst_ + i) : kFree);
         return h;
     }
 
@@ -154,16 +146,16 @@ private:
         for (std::size_t s = 0; s < difatSectors_; ++s) {
             std::size_t at = s * kSector;
             for (std::size_t i = 0; i < kPerDifat; ++i, ++fat)
-                Put32(out, at + 4 * i, fat < fatSectors_ ? static_cast<std::uint32_t>(fatFirst_ + fat) : kFree);
+                Patch32(out, at + 4 * i, fat < fatSectors_ ? static_cast<std::uint32_t>(fatFirst_ + fat) : kFree);
             bool last = s + 1 == difatSectors_;
-            Put32(out, at + kSector - 4, last ? kEndOfChain : static_cast<std::uint32_t>(difatFirst_ + s + 1));
+            Patch32(out, at + kSector - 4, last ? kEndOfChain : static_cast<std::uint32_t>(difatFirst_ + s + 1));
         }
         return out;
     }
 
     static std::string Table(const std::vector<std::uint32_t>& table, std::size_t unit) {
         std::string out(Units(table.size() * 4, unit) * unit, '\xFF');
-        for (std::size_t i = 0; i < table.size(); ++i) Put32(out, 4 * i, table[i]);
+        for (std::size_t i = 0; i < table.size(); ++i) Patch32(out, 4 * i, table[i]);
         return out;
     }
 
@@ -179,8 +171,8 @@ private:
 // The directory entry of a new stream or storage.
 std::string NewEntry(const std::u16string& name, unsigned type) {
     std::string entry = EmptyEntry();
-    for (std::size_t i = 0; i < name.size() && i < 31; ++i) Put16(entry, 2 * i, name[i]);
-    Put16(entry, 64, static_cast<unsigned>(2 * (std::min<std::size_t>(name.size(), 31) + 1)));
+    for (std::size_t i = 0; i < name.size() && i < 31; ++i) Patch16(entry, 2 * i, name[i]);
+    Patch16(entry, 64, static_cast<unsigned>(2 * (std::min<std::size_t>(name.size(), 31) + 1)));
     entry[66] = static_cast<char>(type);
     entry[67] = 1;  // black
     return entry;
@@ -191,8 +183,8 @@ std::string NewEntry(const std::u16string& name, unsigned type) {
 std::uint32_t Tree(std::vector<std::string>& entries, std::size_t from, std::size_t to) {
     if (from >= to) return kNoEntry;
     std::size_t middle = from + (to - from) / 2;
-    Put32(entries[middle], 68, Tree(entries, from, middle));
-    Put32(entries[middle], 72, Tree(entries, middle + 1, to));
+    Patch32(entries[middle], 68, Tree(entries, from, middle));
+    Patch32(entries[middle], 72, Tree(entries, middle + 1, to));
     return static_cast<std::uint32_t>(middle);
 }
 
@@ -210,7 +202,7 @@ CompoundDirectory NewCompoundDirectory(const std::vector<std::pair<std::u16strin
         directory.entries.push_back(NewEntry(name, 2));
         directory.streams.push_back(bytes);
     }
-    Put32(directory.entries[0], 76, Tree(directory.entries, 1, directory.entries.size()));
+    Patch32(directory.entries[0], 76, Tree(directory.entries, 1, directory.entries.size()));
     return directory;
 }
 
